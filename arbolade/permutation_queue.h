@@ -1,0 +1,44 @@
+// The producer task and its permutation queue. The task is a stackful coroutine that runs beside
+// the main task on one OS thread; the queue holds nothing, so a send returns only once the
+// receiver has taken the list, and every hand-over is a pair of stack switches.
+#pragma once
+
+#include <boost/context/fiber.hpp>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <utility>
+#include <vector>
+
+using IntegerList = std::vector<std::int64_t>;
+
+// One sender (the producer task) and one receiver (the main task).
+struct PermutationQueue {
+  // Whichever side is not running: the producer while the main task runs, and the reverse.
+  boost::context::fiber peer;
+  // The list in hand-over; valid only between a send and the receive it completes.
+  IntegerList* offered = nullptr;
+  bool closed = false;
+};
+
+// Starts `body` as the producer task on a stack of `stackBytes`. It first runs when the main task
+// first receives; the main task does not wait for it.
+void startProducer(PermutationQueue& c, std::size_t stackBytes,
+                   std::function<void(PermutationQueue&)> body);
+
+// Producer: hands `list` to the receiver; returns once the receiver has taken it.
+inline void send(PermutationQueue& c, IntegerList&& list) {
+  c.offered = &list;
+  c.peer = std::move(c.peer).resume();
+}
+
+// Producer: no list follows. A waiting or later receive reports the close.
+inline void close(PermutationQueue& c) { c.closed = true; }
+
+// Main task: the next list, which the caller then owns, or nothing once the queue is closed.
+inline std::optional<IntegerList> receive(PermutationQueue& c) {
+  if (!c.closed) c.peer = std::move(c.peer).resume();
+  if (c.closed) return std::nullopt;
+  return std::move(*std::exchange(c.offered, nullptr));
+}
