@@ -11,7 +11,9 @@
 #include <utility>
 #include <vector>
 
-using IntegerList = std::vector<std::int64_t>;
+#include "list_allocator.h"
+
+using IntegerList = std::vector<std::int64_t, RecyclingAllocator<std::int64_t>>;
 
 // One sender (the producer task) and one receiver (the main task).
 struct PermutationQueue {

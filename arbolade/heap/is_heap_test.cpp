@@ -1,0 +1,88 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <limits>
+#include <vector>
+
+#include "heap/types.h"
+
+namespace {
+
+using heap::Heap;
+using heap::IsHeap;
+using List = std::vector<std::int64_t>;
+
+constexpr std::int64_t kMin = std::numeric_limits<std::int64_t>::min();
+constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
+
+TEST(IsHeapTest, DecidesTheMaxHeapProperty) {
+  const struct {
+    List list;
+    bool want;
+  } cases[] = {
+      {{3, 1, 2}, true},
+      {{3, 2, 1}, true},
+      {{5}, true},
+      {{9, 4, 7, 1}, true},
+      {{-1, -5}, true},
+      {{6, 5, 4, 3, 2, 1}, true},  // the last parent has a left child only
+      {{7, 6, 5, 4, 3, 2, 1}, true},
+      {{10, 9, 8, 7, 6, 5, 4, 3}, true},
+      {{2, 2, 2}, true},  // a child equal to its parent is allowed
+      {{4, 4, 3, 4}, true},
+      {{1, 2}, false},
+      {{5, 3, 6}, false},     // right child, after the left subtree passed
+      {{9, 1, 8, 2}, false},  // inside the left subtree
+      {{6, 5, 4, 3, 2, 7}, false},  // a lone left child greater than its parent
+      {{0, -1}, true},
+      {{-1, 0}, false},  // values compare as signed
+      {{kMax, kMin}, true},
+      {{kMin, kMax}, false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(IsHeap(Heap{c.list}), c.want) << ::testing::PrintToString(c.list);
+  }
+}
+
+TEST(IsHeapTest, EmptyListIsAHeapWithoutReadingAnElement) {
+  // No storage at all behind the view: any read would fault.
+  EXPECT_TRUE(IsHeap(Heap{std::span<const std::int64_t>{}}));
+}
+
+TEST(IsHeapTest, PositionsBeyondMaxCountAsAbsent) {
+  const List list{5, 4, 3, 9};
+  EXPECT_TRUE(heap::internal::isHeap(Heap{list}, 2, 0));
+  EXPECT_FALSE(heap::internal::isHeap(Heap{list}, 3, 0));
+  EXPECT_TRUE(heap::internal::isHeap(Heap{list}, 0, 0));
+  EXPECT_TRUE(heap::internal::isHeap(Heap{list}, -1, 0));
+  // A subtree is judged on its own: position 1 with its child 3.
+  EXPECT_FALSE(heap::internal::isHeap(Heap{list}, 3, 1));
+}
+
+TEST(IsHeapTest, AgreesWithTheParentRuleOnEveryArrangement) {
+  // Every list of length 0 to 7 over values 0 to 2, against "each element <= its parent".
+  for (std::size_t n = 0; n <= 7; ++n) {
+    std::size_t total = 1;
+    for (std::size_t i = 0; i < n; ++i) total *= 3;
+    for (std::size_t code = 0; code < total; ++code) {
+      List list(n);
+      std::size_t rest = code;
+      for (auto& v : list) {
+        v = static_cast<std::int64_t>(rest % 3);
+        rest /= 3;
+      }
+      bool want = true;
+      for (std::size_t j = 1; j < n; ++j) want = want && list[j] <= list[(j - 1) / 2];
+      ASSERT_EQ(IsHeap(Heap{list}), want) << ::testing::PrintToString(list);
+    }
+  }
+}
+
+TEST(IsHeapTest, LeavesTheListUnchanged) {
+  const List original{9, 1, 8, 2};
+  List list = original;
+  IsHeap(Heap{list});
+  EXPECT_EQ(list, original);
+}
+
+}  // namespace

@@ -1,0 +1,28 @@
+#include "list_text.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <vector>
+
+namespace {
+
+TEST(ListTextTest, WritesValuesInBracketsOneSpaceApart) {
+  const struct {
+    std::vector<std::int64_t> list;
+    std::string want;
+  } cases[] = {
+      {{3, 1, 2}, "[3 1 2]"},
+      {{-1, 7, 7}, "[-1 7 7]"},
+      {{5}, "[5]"},
+      {{}, "[]"},
+      {{0, -0}, "[0 0]"},
+      {{std::numeric_limits<std::int64_t>::max(), std::numeric_limits<std::int64_t>::min()},
+       "[9223372036854775807 -9223372036854775808]"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(listText(c.list), c.want);
+}
+
+}  // namespace

@@ -1,0 +1,98 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "permutation_queue.h"
+#include "producer.h"
+
+namespace {
+
+using Plain = std::vector<std::int64_t>;
+
+// Runs the producer over `working` and collects what the main task receives, in order.
+std::vector<Plain> listsSent(const Plain& working) {
+  PermutationQueue c;
+  IntegerList ary(working.begin(), working.end());
+  startProducer(c, producerStackBytes(ary.size()),
+                [&ary](PermutationQueue& queue) { outerGenerate(queue, ary); });
+  std::vector<Plain> received;
+  while (const auto h = receive(c)) received.emplace_back(h->begin(), h->end());
+  // A receive after the close keeps reporting it.
+  EXPECT_FALSE(receive(c).has_value());
+  return received;
+}
+
+TEST(SendOrderTest, FollowsHeapsAlgorithmWithoutSwapBack) {
+  const struct {
+    Plain working;
+    std::vector<Plain> want;
+  } cases[] = {
+      {{5}, {{5}}},
+      {{4, 3}, {{4, 3}, {3, 4}}},
+      {{3, 1, 2}, {{3, 1, 2}, {1, 3, 2}, {2, 3, 1}, {3, 2, 1}, {1, 2, 3}, {2, 1, 3}}},
+      // Equal values still give n! lists, repeats included.
+      {{1, 1, 2}, {{1, 1, 2}, {1, 1, 2}, {2, 1, 1}, {1, 2, 1}, {1, 2, 1}, {2, 1, 1}}},
+      {{1, 2, 3, 4},
+       {{1, 2, 3, 4}, {2, 1, 3, 4}, {3, 1, 2, 4}, {1, 3, 2, 4}, {2, 3, 1, 4}, {3, 2, 1, 4},
+        {4, 2, 1, 3}, {2, 4, 1, 3}, {1, 4, 2, 3}, {4, 1, 2, 3}, {2, 1, 4, 3}, {1, 2, 4, 3},
+        {1, 3, 4, 2}, {3, 1, 4, 2}, {4, 1, 3, 2}, {1, 4, 3, 2}, {3, 4, 1, 2}, {4, 3, 1, 2},
+        {4, 3, 2, 1}, {3, 4, 2, 1}, {2, 4, 3, 1}, {4, 2, 3, 1}, {3, 2, 4, 1}, {2, 3, 4, 1}}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(listsSent(c.working), c.want) << ::testing::PrintToString(c.working);
+  }
+}
+
+TEST(SendOrderTest, SendsEveryArrangementOnce) {
+  std::size_t factorial = 1;
+  for (std::int64_t n = 1; n <= 7; ++n) {
+    factorial *= static_cast<std::size_t>(n);
+    Plain working;
+    for (std::int64_t v = 0; v < n; ++v) working.push_back(v);
+    std::vector<Plain> sent = listsSent(working);
+    ASSERT_EQ(sent.size(), factorial) << n;
+    // Each list differs from the one before by one exchange of two positions.
+    for (std::size_t i = 1; i < sent.size(); ++i) {
+      std::size_t differing = 0;
+      for (std::size_t p = 0; p < sent[i].size(); ++p) differing += sent[i][p] != sent[i - 1][p];
+      ASSERT_EQ(differing, 2u) << "n = " << n << ", list " << i;
+    }
+    std::sort(sent.begin(), sent.end());
+    EXPECT_EQ(std::adjacent_find(sent.begin(), sent.end()), sent.end()) << n;
+  }
+}
+
+TEST(SendOrderTest, EmptyListClosesWithoutSending) { EXPECT_TRUE(listsSent({}).empty()); }
+
+TEST(SendOrderTest, ReceivedListsAreTheReceiversOwn) {
+  // Lists held while the producer goes on exchanging values keep their values.
+  PermutationQueue c;
+  IntegerList ary{1, 2, 3, 4};
+  startProducer(c, producerStackBytes(ary.size()),
+                [&ary](PermutationQueue& queue) { outerGenerate(queue, ary); });
+  std::vector<IntegerList> held;
+  while (auto h = receive(c)) held.push_back(std::move(*h));
+  ASSERT_EQ(held.size(), 24u);
+  EXPECT_EQ(Plain(held.front().begin(), held.front().end()), (Plain{1, 2, 3, 4}));
+  EXPECT_EQ(Plain(held.back().begin(), held.back().end()), (Plain{2, 3, 4, 1}));
+}
+
+TEST(SendOrderTest, DeepListRunsOnTheProducersStack) {
+  // generate nests once per value; the stack is sized for it. Stop after the first few lists.
+  PermutationQueue c;
+  IntegerList ary(200000);
+  for (std::size_t i = 0; i < ary.size(); ++i) ary[i] = static_cast<std::int64_t>(i);
+  const IntegerList original = ary;
+  startProducer(c, producerStackBytes(ary.size()),
+                [&ary](PermutationQueue& queue) { outerGenerate(queue, ary); });
+  const auto first = receive(c);
+  ASSERT_TRUE(first.has_value());
+  EXPECT_EQ(*first, original);
+  const auto second = receive(c);
+  ASSERT_TRUE(second.has_value());
+  EXPECT_EQ((*second)[0], original[1]);
+  EXPECT_EQ((*second)[1], original[0]);
+}
+
+}  // namespace

@@ -1,0 +1,13 @@
+// Running a program as a child process, its standard output sent to /dev/null.
+#pragma once
+
+#include <string>
+#include <vector>
+
+struct ChildRun {
+  double seconds;      // wall time from spawn to reaping
+  long peakKibibytes;  // the child's largest resident set
+  int status;          // as waitpid reports it
+};
+
+ChildRun runToDevNull(const std::vector<std::string>& argv);
