@@ -1,5 +1,5 @@
-// arbolade end to end against the no-queue floor, per arrangement and as a ratio; arbolade's peak
-// memory; and the start of soundex against /bin/true. A summary follows the usual report.
+// arbolade end to end against the no-queue floor, per arrangement and as a ratio, and the start of
+// soundex against /bin/true. A summary follows the usual report.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -26,13 +26,7 @@ std::vector<std::string> arboladeCommand(std::int64_t n) {
 
 void ArboladeEndToEnd(benchmark::State& state) {
   const std::vector<std::string> argv = arboladeCommand(state.range(0));
-  long peak = 0;
-  for (auto _ : state) {
-    const ChildRun run = runToDevNull(argv);
-    state.SetIterationTime(run.seconds);
-    peak = run.peakKibibytes;
-  }
-  state.counters["peak_KiB"] = static_cast<double>(peak);
+  for (auto _ : state) state.SetIterationTime(runToDevNull(argv).seconds);
 }
 
 void NoQueueFloor(benchmark::State& state) {
@@ -49,7 +43,7 @@ void NoQueueFloor(benchmark::State& state) {
   for (auto _ : state) state.SetIterationTime(runToDevNull(argv).seconds);
 }
 
-BENCHMARK(ArboladeEndToEnd)->Arg(5)->Arg(10)->Arg(11)->UseManualTime()->Repetitions(5)
+BENCHMARK(ArboladeEndToEnd)->Arg(10)->Arg(11)->UseManualTime()->Repetitions(5)
     ->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
 BENCHMARK(NoQueueFloor)->Arg(10)->Arg(11)->UseRealTime()->Repetitions(5)
     ->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
@@ -70,9 +64,6 @@ class SummaryReporter : public benchmark::ConsoleReporter {
       std::string name = run.run_name.function_name;
       if (!run.run_name.args.empty()) name += "/" + run.run_name.args;
       seconds_[name] = run.GetAdjustedRealTime() / 1e9 * timeUnitsPerNanosecond(run.time_unit);
-      if (const auto peak = run.counters.find("peak_KiB"); peak != run.counters.end()) {
-        peakKiB_[name] = peak->second.value;
-      }
     }
   }
 
@@ -89,10 +80,6 @@ class SummaryReporter : public benchmark::ConsoleReporter {
                   static_cast<long long>(n), whole / arrangements * 1e9,
                   floor / arrangements * 1e9, whole / floor);
     }
-    const double peak5 = peakKiB_["ArboladeEndToEnd/5"];
-    const double peak11 = peakKiB_["ArboladeEndToEnd/11"];
-    std::printf("  peak memory: n = 5 %.0f KiB, n = 11 %.0f KiB, difference %.0f KiB\n", peak5,
-                peak11, peak11 - peak5);
     if (seconds_.contains("ProcessStart/soundex")) {
       const double soundex = seconds_["ProcessStart/soundex"];
       const double binTrue = seconds_["ProcessStart/bin_true"];
@@ -113,7 +100,6 @@ class SummaryReporter : public benchmark::ConsoleReporter {
   }
 
   std::map<std::string, double> seconds_;
-  std::map<std::string, double> peakKiB_;
 };
 
 }  // namespace

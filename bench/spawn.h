@@ -5,9 +5,8 @@
 #include <vector>
 
 struct ChildRun {
-  double seconds;      // wall time from spawn to reaping
-  long peakKibibytes;  // the child's largest resident set
-  int status;          // as waitpid reports it
+  double seconds;  // wall time from spawn to reaping
+  int status;      // as waitpid reports it
 };
 
 ChildRun runToDevNull(const std::vector<std::string>& argv);
