@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <new>
 
+#include "address_sanitizer.h"
+
 namespace list_allocator {
 
 // A few freed blocks of one size, linked through their first bytes.
@@ -17,7 +19,8 @@ struct FreeBlocks {
 
 inline thread_local FreeBlocks freeBlocks;
 
-inline constexpr std::size_t kKept = 4;
+// Under AddressSanitizer every list gets a block of its own, so that a use after free is caught.
+inline constexpr std::size_t kKept = ARBOLADE_ASAN ? 0 : 4;
 
 inline void* allocate(std::size_t bytes) {
   FreeBlocks& cache = freeBlocks;
@@ -35,13 +38,13 @@ inline void release(void* block, std::size_t bytes) {
   if (cache.bytes != bytes) {
     while (cache.first != nullptr) {
       void* next = *static_cast<void**>(cache.first);
-      ::operator delete(cache.first, cache.bytes);
+      ::operator delete(cache.first);
       cache.first = next;
     }
     cache = {bytes, 0, nullptr};
   }
-  if (cache.count == kKept || bytes < sizeof(void*)) {
-    ::operator delete(block, bytes);
+  if (cache.count >= kKept || bytes < sizeof(void*)) {
+    ::operator delete(block);
     return;
   }
   *static_cast<void**>(block) = cache.first;

@@ -1,16 +1,28 @@
 #include "permutation_queue.h"
 
+#include <boost/context/preallocated.hpp>
 #include <boost/context/protected_fixedsize_stack.hpp>
 
 void startProducer(PermutationQueue& c, std::size_t stackBytes,
                    std::function<void(PermutationQueue&)> body) {
+  // A guard page below the stack turns an overflow into a fault rather than corruption.
+  boost::context::protected_fixedsize_stack allocator(stackBytes);
+  const boost::context::stack_context stack = allocator.allocate();
+  c.producerStack = {static_cast<const char*>(stack.sp) - stack.size, stack.size};
   c.peer = boost::context::fiber(
-      std::allocator_arg, boost::context::protected_fixedsize_stack(stackBytes),
+      std::allocator_arg, boost::context::preallocated(stack.sp, stack.size, stack), allocator,
       [&c, body = std::move(body)](boost::context::fiber&& mainTask) {
+#if ARBOLADE_ASAN
+        __sanitizer_finish_switch_fiber(nullptr, &c.mainStack.bottom, &c.mainStack.size);
+#endif
         c.peer = std::move(mainTask);
         body(c);
         // A producer that returns without closing has still sent its last list.
         c.closed = true;
+#if ARBOLADE_ASAN
+        // The last switch: this stack and its fake frames are done with.
+        __sanitizer_start_switch_fiber(nullptr, c.mainStack.bottom, c.mainStack.size);
+#endif
         return std::move(c.peer);
       });
 }

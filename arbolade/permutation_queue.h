@@ -11,9 +11,15 @@
 #include <utility>
 #include <vector>
 
+#include "address_sanitizer.h"
 #include "list_allocator.h"
 
 using IntegerList = std::vector<std::int64_t, RecyclingAllocator<std::int64_t>>;
+
+struct StackBounds {
+  const void* bottom = nullptr;
+  std::size_t size = 0;
+};
 
 // One sender (the producer task) and one receiver (the main task).
 struct PermutationQueue {
@@ -22,6 +28,9 @@ struct PermutationQueue {
   // The list in hand-over; valid only between a send and the receive it completes.
   IntegerList* offered = nullptr;
   bool closed = false;
+  // What AddressSanitizer is told at each switch.
+  StackBounds producerStack;
+  StackBounds mainStack;
 };
 
 // Starts `body` as the producer task on a stack of `stackBytes`. It first runs when the main task
@@ -29,10 +38,26 @@ struct PermutationQueue {
 void startProducer(PermutationQueue& c, std::size_t stackBytes,
                    std::function<void(PermutationQueue&)> body);
 
+namespace permutation_queue {
+
+// Runs the peer until it switches back; `to` is the stack it runs on.
+inline void switchToPeer(PermutationQueue& c, [[maybe_unused]] const StackBounds& to) {
+#if ARBOLADE_ASAN
+  void* fakeStack = nullptr;
+  __sanitizer_start_switch_fiber(&fakeStack, to.bottom, to.size);
+  c.peer = std::move(c.peer).resume();
+  __sanitizer_finish_switch_fiber(fakeStack, nullptr, nullptr);
+#else
+  c.peer = std::move(c.peer).resume();
+#endif
+}
+
+}  // namespace permutation_queue
+
 // Producer: hands `list` to the receiver; returns once the receiver has taken it.
 inline void send(PermutationQueue& c, IntegerList&& list) {
   c.offered = &list;
-  c.peer = std::move(c.peer).resume();
+  permutation_queue::switchToPeer(c, c.mainStack);
 }
 
 // Producer: no list follows. A waiting or later receive reports the close.
@@ -40,7 +65,7 @@ inline void close(PermutationQueue& c) { c.closed = true; }
 
 // Main task: the next list, which the caller then owns, or nothing once the queue is closed.
 inline std::optional<IntegerList> receive(PermutationQueue& c) {
-  if (!c.closed) c.peer = std::move(c.peer).resume();
+  if (!c.closed) permutation_queue::switchToPeer(c, c.producerStack);
   if (c.closed) return std::nullopt;
   return std::move(*std::exchange(c.offered, nullptr));
 }
