@@ -1,0 +1,9 @@
+// Writing a whole byte text to a file descriptor.
+#pragma once
+
+#include <string_view>
+
+// Writes all of `bytes` to `fd` with write(2): one call when the system takes everything at
+// once, more to complete a short write or to retry after EINTR. Returns 0 on success, otherwise
+// the errno of the failed write.
+int writeAll(int fd, std::string_view bytes);
