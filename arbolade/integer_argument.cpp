@@ -9,8 +9,8 @@ std::optional<std::int64_t> readInteger(std::string_view text) {
   // sign is checked here and from_chars sees only "-digits" or "digits".
   std::string_view digits = text;
   if (!digits.empty() && (digits.front() == '+' || digits.front() == '-')) digits.remove_prefix(1);
-  const bool allDigits = std::all_of(digits.begin(), digits.end(),
-                                     [](char ch) { return ch >= '0' && ch <= '9'; });
+  const bool allDigits =
+      std::all_of(digits.begin(), digits.end(), [](char ch) { return ch >= '0' && ch <= '9'; });
   if (digits.empty() || !allDigits) return std::nullopt;
   if (text.front() == '+') text.remove_prefix(1);
 

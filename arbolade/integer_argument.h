@@ -5,6 +5,6 @@
 #include <optional>
 #include <string_view>
 
-// Accepts an optional single '+' or '-', then one or more ASCII digits and nothing else, whose value
-// lies in the signed 64-bit range; leading zeros are allowed. Anything else gives no value.
+// Accepts an optional single '+' or '-', then one or more ASCII digits and nothing else, whose
+// value lies in the signed 64-bit range; leading zeros are allowed. Anything else gives no value.
 std::optional<std::int64_t> readInteger(std::string_view text);

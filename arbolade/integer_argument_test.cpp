@@ -55,8 +55,8 @@ TEST(IntegerArgumentTest, RejectsEverythingElse) {
       "-9223372036854775809",  // one below the smallest value
       "+9223372036854775808",
       "99999999999999999999999",
-      "\xd9\xa1",          // ARABIC-INDIC DIGIT ONE
-      "\xef\xbc\x91",      // FULLWIDTH DIGIT ONE
+      "\xd9\xa1",      // ARABIC-INDIC DIGIT ONE
+      "\xef\xbc\x91",  // FULLWIDTH DIGIT ONE
       std::string("1\0", 2),
       "\t1",
       "1\n",

@@ -60,7 +60,7 @@ struct RecyclingAllocator {
 
   RecyclingAllocator() = default;
   template <typename U>
-  explicit RecyclingAllocator(const RecyclingAllocator<U>&) {}
+  explicit RecyclingAllocator(const RecyclingAllocator<U>& /*other*/) {}
 
   T* allocate(std::size_t n) {
     if (n > static_cast<std::size_t>(-1) / sizeof(T)) throw std::bad_array_new_length();
@@ -68,5 +68,8 @@ struct RecyclingAllocator {
   }
   void deallocate(T* p, std::size_t n) { list_allocator::release(p, n * sizeof(T)); }
 
-  friend bool operator==(const RecyclingAllocator&, const RecyclingAllocator&) { return true; }
+  // Blocks come from one cache, so any allocator frees what any other allocated.
+  friend bool operator==(const RecyclingAllocator& /*a*/, const RecyclingAllocator& /*b*/) {
+    return true;
+  }
 };

@@ -55,8 +55,10 @@ TEST(SendOrderTest, SendsEveryArrangementOnce) {
     // Each list differs from the one before by one exchange of two positions.
     for (std::size_t i = 1; i < sent.size(); ++i) {
       std::size_t differing = 0;
-      for (std::size_t p = 0; p < sent[i].size(); ++p) differing += sent[i][p] != sent[i - 1][p];
-      ASSERT_EQ(differing, 2u) << "n = " << n << ", list " << i;
+      for (std::size_t p = 0; p < sent[i].size(); ++p) {
+        if (sent[i][p] != sent[i - 1][p]) ++differing;
+      }
+      ASSERT_EQ(differing, 2U) << "n = " << n << ", list " << i;
     }
     std::sort(sent.begin(), sent.end());
     EXPECT_EQ(std::adjacent_find(sent.begin(), sent.end()), sent.end()) << n;
@@ -73,7 +75,7 @@ TEST(SendOrderTest, ReceivedListsAreTheReceiversOwn) {
                 [&ary](PermutationQueue& queue) { outerGenerate(queue, ary); });
   std::vector<IntegerList> held;
   while (auto h = receive(c)) held.push_back(std::move(*h));
-  ASSERT_EQ(held.size(), 24u);
+  ASSERT_EQ(held.size(), 24U);
   EXPECT_EQ(Plain(held.front().begin(), held.front().end()), (Plain{1, 2, 3, 4}));
   EXPECT_EQ(Plain(held.back().begin(), held.back().end()), (Plain{2, 3, 4, 1}));
 }

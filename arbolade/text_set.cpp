@@ -8,7 +8,7 @@ namespace {
 
 // Positions count 4-byte units, so 32 bits address 16 GiB of texts.
 constexpr std::size_t kUnit = 4;
-constexpr std::size_t kChunkBytes = 64 * 1024;
+constexpr std::size_t kChunkBytes = std::size_t{64} * 1024;
 constexpr std::size_t kUnitsPerChunk = kChunkBytes / kUnit;
 constexpr std::uint32_t kEmpty = 0xffffffff;
 constexpr std::size_t kMaxChunks = std::size_t{kEmpty} / kUnitsPerChunk;

@@ -9,7 +9,8 @@ namespace {
 
 TEST(TextSetTest, HoldsExactlyTheTextsInserted) {
   TextSet seen;
-  const std::vector<std::string> texts{"", "a", "ab", "[1 2]", "[1 2 ]", "[12]", std::string(3, '\0')};
+  const std::vector<std::string> texts{
+      "", "a", "ab", "[1 2]", "[1 2 ]", "[12]", std::string(3, '\0')};
   for (const auto& text : texts) {
     EXPECT_FALSE(seen.contains(text)) << text;
     seen.insert(text);
@@ -17,7 +18,8 @@ TEST(TextSetTest, HoldsExactlyTheTextsInserted) {
   }
   EXPECT_EQ(seen.size(), texts.size());
   // Prefixes, extensions and near misses of stored texts are not members.
-  for (const std::string& other : std::vector<std::string>{"b", "abc", "[1 2", "[21]", std::string(2, '\0')}) {
+  for (const std::string& other :
+       std::vector<std::string>{"b", "abc", "[1 2", "[21]", std::string(2, '\0')}) {
     EXPECT_FALSE(seen.contains(other)) << other;
   }
 }
@@ -25,7 +27,9 @@ TEST(TextSetTest, HoldsExactlyTheTextsInserted) {
 TEST(TextSetTest, KeepsEveryTextAcrossGrowthAndChunks) {
   // Enough texts to grow the table many times and fill several arena chunks.
   TextSet seen;
-  const auto text = [](int i) { return "[" + std::to_string(i) + " " + std::to_string(i * 7) + "]"; };
+  const auto text = [](int i) {
+    return "[" + std::to_string(i) + " " + std::to_string(i * 7) + "]";
+  };
   for (int i = 0; i < 100000; ++i) seen.insert(text(i));
   for (int i = 0; i < 100000; ++i) ASSERT_TRUE(seen.contains(text(i))) << i;
   for (int i = 100000; i < 101000; ++i) ASSERT_FALSE(seen.contains(text(i))) << i;

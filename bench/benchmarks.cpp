@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "child_process.h"
 #include "no_queue_floor.h"
-#include "spawn.h"
 
 namespace {
 
@@ -39,19 +39,35 @@ void NoQueueFloor(benchmark::State& state) {
   ::close(devNull);
 }
 
-[[maybe_unused]] void ProcessStart(benchmark::State& state, std::vector<std::string> argv) {
+[[maybe_unused]] void ProcessStart(benchmark::State& state, const std::vector<std::string>& argv) {
   for (auto _ : state) state.SetIterationTime(runToDevNull(argv).seconds);
 }
 
-BENCHMARK(ArboladeEndToEnd)->Arg(10)->Arg(11)->UseManualTime()->Repetitions(5)
-    ->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
-BENCHMARK(NoQueueFloor)->Arg(10)->Arg(11)->UseRealTime()->Repetitions(5)
-    ->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
+BENCHMARK(ArboladeEndToEnd)
+    ->Arg(10)
+    ->Arg(11)
+    ->UseManualTime()
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(NoQueueFloor)
+    ->Arg(10)
+    ->Arg(11)
+    ->UseRealTime()
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMillisecond);
 #ifdef SOUNDEX_PATH
 BENCHMARK_CAPTURE(ProcessStart, soundex, std::vector<std::string>{SOUNDEX_PATH, "Robert"})
-    ->UseManualTime()->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
+    ->UseManualTime()
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(ProcessStart, bin_true, std::vector<std::string>{"/bin/true"})
-    ->UseManualTime()->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
+    ->UseManualTime()
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMicrosecond);
 #endif
 
 // Keeps the medians of the repetitions and prints the figures that matter at the end.
@@ -76,9 +92,10 @@ class SummaryReporter : public benchmark::ConsoleReporter {
       const double whole = seconds_["ArboladeEndToEnd" + suffix];
       const double floor = seconds_["NoQueueFloor" + suffix];
       const double arrangements = static_cast<double>(factorial(n));
-      std::printf("  n = %2lld: arbolade %6.2f ns per arrangement, no-queue floor %6.2f ns, ratio %.2f\n",
-                  static_cast<long long>(n), whole / arrangements * 1e9,
-                  floor / arrangements * 1e9, whole / floor);
+      std::printf(
+          "  n = %2lld: arbolade %6.2f ns per arrangement, no-queue floor %6.2f ns, ratio %.2f\n",
+          static_cast<long long>(n), whole / arrangements * 1e9, floor / arrangements * 1e9,
+          whole / floor);
     }
     if (seconds_.contains("ProcessStart/soundex")) {
       const double soundex = seconds_["ProcessStart/soundex"];
@@ -92,10 +109,14 @@ class SummaryReporter : public benchmark::ConsoleReporter {
   // GetAdjustedRealTime is in the run's display unit; this turns it back into nanoseconds.
   static double timeUnitsPerNanosecond(benchmark::TimeUnit unit) {
     switch (unit) {
-      case benchmark::kSecond: return 1e9;
-      case benchmark::kMillisecond: return 1e6;
-      case benchmark::kMicrosecond: return 1e3;
-      default: return 1;
+      case benchmark::kSecond:
+        return 1e9;
+      case benchmark::kMillisecond:
+        return 1e6;
+      case benchmark::kMicrosecond:
+        return 1e3;
+      default:
+        return 1;
     }
   }
 

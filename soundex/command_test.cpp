@@ -60,6 +60,7 @@ Outcome runSoundex(const std::vector<std::string>& arguments, Stdout stdoutKind 
   std::vector<std::string> argvText{SOUNDEX_PATH};
   argvText.insert(argvText.end(), arguments.begin(), arguments.end());
   std::vector<char*> argv;
+  argv.reserve(argvText.size() + 1);
   for (std::string& text : argvText) argv.push_back(text.data());
   argv.push_back(nullptr);
 
@@ -100,14 +101,21 @@ const LineCase kLineCases[] = {
     {{"\tx"}, "\x22\x5c\x74\x32\x30\x30\x22\x0a"sv},
     {{" bob"}, "\x22\x20\x31\x30\x30\x22\x0a"sv},
     {{"\xc3\x89mile"}, "\x22\xc3\xa9\x35\x34\x30\x22\x0a"sv},
-    {{"\xc2\xa0" "b"}, "\x22\x5c\x75\x30\x30\x61\x30\x31\x30\x30\x22\x0a"sv},
-    {{"\x7f" "b"}, "\x22\x5c\x78\x37\x66\x31\x30\x30\x22\x0a"sv},
+    {{"\xc2\xa0"
+      "b"},
+     "\x22\x5c\x75\x30\x30\x61\x30\x31\x30\x30\x22\x0a"sv},
+    {{"\x7f"
+      "b"},
+     "\x22\x5c\x78\x37\x66\x31\x30\x30\x22\x0a"sv},
     // The longest line, 25 bytes.
-    {{"\xf3\xa0\x80\x81" "123"},
+    {{"\xf3\xa0\x80\x81"
+      "123"},
      "\x22\x5c\x55\x30\x30\x30\x65\x30\x30\x30\x31\x5c\x78\x30\x30\x5c\x78\x30\x30\x5c\x78\x30"
      "\x30\x22\x0a"sv},
     // Any bytes reach the program unchanged.
-    {{"\xff\xfe" "abc"}, "\"\xef\xbf\xbd\\x0012\"\n"sv},
+    {{"\xff\xfe"
+      "abc"},
+     "\"\xef\xbf\xbd\\x0012\"\n"sv},
     {{""}, "\"\"\n"sv},  // the empty name has the empty key
 };
 

@@ -11,7 +11,14 @@ namespace {
 
 bool inVowelSet(Character character) {
   switch (character) {
-    case 'a': case 'e': case 'h': case 'i': case 'o': case 'u': case 'w': case 'y':
+    case 'a':
+    case 'e':
+    case 'h':
+    case 'i':
+    case 'o':
+    case 'u':
+    case 'w':
+    case 'y':
       return true;
     default:
       return false;
@@ -21,15 +28,27 @@ bool inVowelSet(Character character) {
 // The digit code of a lower-case consonant; U+0000 for every character the table lacks.
 Character codeOf(Character character) {
   switch (character) {
-    case 'b': case 'f': case 'p': case 'v':
+    case 'b':
+    case 'f':
+    case 'p':
+    case 'v':
       return '1';
-    case 'c': case 'g': case 'j': case 'k': case 'q': case 's': case 'x': case 'z':
+    case 'c':
+    case 'g':
+    case 'j':
+    case 'k':
+    case 'q':
+    case 's':
+    case 'x':
+    case 'z':
       return '2';
-    case 'd': case 't':
+    case 'd':
+    case 't':
       return '3';
     case 'l':
       return '4';
-    case 'm': case 'n':
+    case 'm':
+    case 'n':
       return '5';
     case 'r':
       return '6';

@@ -9,14 +9,22 @@ namespace {
 // The letter of the seven controls that have a short escape, or 0 for any other character.
 char shortEscapeOf(Character character) {
   switch (character) {
-    case 0x07: return 'a';
-    case 0x08: return 'b';
-    case 0x0C: return 'f';
-    case 0x0A: return 'n';
-    case 0x0D: return 'r';
-    case 0x09: return 't';
-    case 0x0B: return 'v';
-    default: return 0;
+    case 0x07:
+      return 'a';
+    case 0x08:
+      return 'b';
+    case 0x0C:
+      return 'f';
+    case 0x0A:
+      return 'n';
+    case 0x0D:
+      return 'r';
+    case 0x09:
+      return 't';
+    case 0x0B:
+      return 'v';
+    default:
+      return 0;
   }
 }
 

@@ -5,11 +5,7 @@
 #include <cstdint>
 
 const std::unordered_map<Character, CharacterList> soundAlikes = {
-    {'c', {'k', 's', 'q'}},
-    {'k', {'c', 'q'}},
-    {'q', {'c', 'k'}},
-    {'g', {'j'}},
-    {'j', {'g'}},
+    {'c', {'k', 's', 'q'}}, {'k', {'c', 'q'}}, {'q', {'c', 'k'}}, {'g', {'j'}}, {'j', {'g'}},
 };
 
 std::span<const Character> soundAlikesOf(Character character) {

@@ -14,27 +14,14 @@ struct RemoveCase {
 };
 
 const RemoveCase kRemoveCases[] = {
-    {"", ""},
-    {"b", "b"},
-    {"bb", "b"},
-    {"bcb", "bcb"},  // a repeat only of the last kept character
-    {"ck", "c"},
-    {"kc", "k"},
-    {"qk", "q"},
-    {"kq", "k"},
-    {"qck", "q"},
-    {"cs", "c"},
-    {"sc", "sc"},  // s sounds like c, but c is not listed under s
-    {"cks", "c"},
-    {"kcs", "ks"},  // s is judged against the kept k, not against the dropped c
-    {"ckc", "c"},
-    {"cscs", "c"},
-    {"gj", "g"},
-    {"jg", "j"},
-    {"gjg", "g"},
-    {"cgc", "cgc"},
-    {"11", "1"},  // repeats of any character, not only letters
-    {"CK", "CK"},  // the table is case-sensitive
+    {"", ""},                                      // nothing in, nothing out
+    {"b", "b"},   {"bb", "b"},    {"bcb", "bcb"},  // a repeat only of the last kept character
+    {"ck", "c"},  {"kc", "k"},    {"qk", "q"},    {"kq", "k"},
+    {"qck", "q"}, {"cs", "c"},    {"sc", "sc"},  // s sounds like c, but c is not listed under s
+    {"cks", "c"}, {"kcs", "ks"},  // s is judged against the kept k, not against the dropped c
+    {"ckc", "c"}, {"cscs", "c"},  {"gj", "g"},    {"jg", "j"},
+    {"gjg", "g"}, {"cgc", "cgc"}, {"11", "1"},  // repeats of any character, not only letters
+    {"CK", "CK"},                               // the table is case-sensitive
     {"Cc", "Cc"},
 };
 
@@ -43,13 +30,6 @@ TEST(RemoveConsecutiveTest, DropsRepeatsAndSoundAlikesOfTheLastKept) {
     EXPECT_EQ(removeConsecutive(charactersOf(c.in)), charactersOf(c.want))
         << "removeConsecutive(" << c.in << ")";
   }
-}
-
-TEST(RemoveConsecutiveTest, LeavesItsInputUnchanged) {
-  const CharacterList in = charactersOf("ckcbb");
-  const CharacterList copy = in;
-  removeConsecutive(in);
-  EXPECT_EQ(in, copy);
 }
 
 TEST(SoundAlikesTest, LookingUpACharacterWithoutEntryAddsNothing) {

@@ -34,10 +34,10 @@ const LowerCaseCase kLowerCaseCases[] = {
     {0x100, 0x101},  // a capital of a pairwise block
     {0x101, 0x101},  // its small letter, between two capitals
     {0x178, 0xFF},
-    {0x130, 'i'},  // capital I with dot above: simple mapping only, no combining dot
-    {0x212A, 'k'},  // Kelvin sign
+    {0x130, 'i'},     // capital I with dot above: simple mapping only, no combining dot
+    {0x212A, 'k'},    // Kelvin sign
     {0x2126, 0x3C9},  // Ohm sign
-    {0x1E9E, 0xDF},  // capital sharp s
+    {0x1E9E, 0xDF},   // capital sharp s
     {0x1C4, 0x1C6},
     {0x1C5, 0x1C6},  // the title-case letter lower-cases too
     {0x3A3, 0x3C3},  // capital sigma: always the medial form, no context
@@ -75,15 +75,15 @@ struct PrintableCase {
 };
 
 const PrintableCase kPrintableCases[] = {
-    {0x3A3, true},      // letter
-    {0x301, true},      // mark
-    {0x663, true},      // number
-    {0x2014, true},     // punctuation
-    {0x20AC, true},     // symbol
+    {0x3A3, true},   // letter
+    {0x301, true},   // mark
+    {0x663, true},   // number
+    {0x2014, true},  // punctuation
+    {0x20AC, true},  // symbol
     {0xFFFD, true},
     {0x1F600, true},
-    {0xE0100, true},    // a variation selector is a mark
-    {0x1680, false},    // separators other than U+0020
+    {0xE0100, true},  // a variation selector is a mark
+    {0x1680, false},  // separators other than U+0020
     {0x2000, false},
     {0x200A, false},
     {0x2028, false},
@@ -91,13 +91,13 @@ const PrintableCase kPrintableCases[] = {
     {0x202F, false},
     {0x205F, false},
     {0x3000, false},
-    {0x200B, false},    // format characters
+    {0x200B, false},  // format characters
     {0xFEFF, false},
     {0xE0001, false},
-    {0xD800, false},    // surrogate
-    {0xE000, false},    // private use
+    {0xD800, false},  // surrogate
+    {0xE000, false},  // private use
     {0x10FFFD, false},
-    {0x378, false},     // unassigned
+    {0x378, false},  // unassigned
     {0xFFFF, false},
     {0x10FFFF, false},
     {-1, false},

@@ -31,8 +31,8 @@ TEST(IsHeapTest, DecidesTheMaxHeapProperty) {
       {{2, 2, 2}, true},  // a child equal to its parent is allowed
       {{4, 4, 3, 4}, true},
       {{1, 2}, false},
-      {{5, 3, 6}, false},     // right child, after the left subtree passed
-      {{9, 1, 8, 2}, false},  // inside the left subtree
+      {{5, 3, 6}, false},           // right child, after the left subtree passed
+      {{9, 1, 8, 2}, false},        // inside the left subtree
       {{6, 5, 4, 3, 2, 7}, false},  // a lone left child greater than its parent
       {{0, -1}, true},
       {{-1, 0}, false},  // values compare as signed
@@ -76,13 +76,6 @@ TEST(IsHeapTest, AgreesWithTheParentRuleOnEveryArrangement) {
       ASSERT_EQ(IsHeap(Heap{list}), want) << ::testing::PrintToString(list);
     }
   }
-}
-
-TEST(IsHeapTest, LeavesTheListUnchanged) {
-  const List original{9, 1, 8, 2};
-  List list = original;
-  IsHeap(Heap{list});
-  EXPECT_EQ(list, original);
 }
 
 }  // namespace

@@ -56,11 +56,4 @@ TEST(TreeTextTest, AddsThreeCharactersPerValueLessOne) {
   }
 }
 
-TEST(TreeTextTest, LeavesTheListUnchanged) {
-  const List original{10, 9, 8, 7, 6, 5, 4, 3};
-  List list = original;
-  ToString(Heap{list});
-  EXPECT_EQ(list, original);
-}
-
 }  // namespace

@@ -6,13 +6,9 @@
 namespace heap {
 namespace {
 
-std::int64_t valueAt(Heap h, std::int64_t idx) {
-  return h.elements[static_cast<std::size_t>(idx)];
-}
+std::int64_t valueAt(Heap h, std::int64_t idx) { return h.elements[static_cast<std::size_t>(idx)]; }
 
-std::int64_t lastPosition(Heap h) {
-  return static_cast<std::int64_t>(h.elements.size()) - 1;
-}
+std::int64_t lastPosition(Heap h) { return static_cast<std::int64_t>(h.elements.size()) - 1; }
 
 }  // namespace
 

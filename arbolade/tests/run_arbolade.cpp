@@ -21,6 +21,7 @@ Child start(const std::vector<std::string>& args, const char* stdoutPath) {
   std::vector<std::string> argv{ARBOLADE_PATH};
   argv.insert(argv.end(), args.begin(), args.end());
   std::vector<char*> pointers;
+  pointers.reserve(argv.size() + 1);
   for (std::string& arg : argv) pointers.push_back(arg.data());
   pointers.push_back(nullptr);
 
@@ -50,7 +51,8 @@ std::string readAll(int fd) {
   std::string text;
   char buffer[65536];
   ssize_t n;
-  while ((n = ::read(fd, buffer, sizeof buffer)) > 0) text.append(buffer, static_cast<std::size_t>(n));
+  while ((n = ::read(fd, buffer, sizeof buffer)) > 0)
+    text.append(buffer, static_cast<std::size_t>(n));
   ::close(fd);
   return text;
 }
@@ -92,7 +94,8 @@ Outcome runArboladeReadingOneLine(const std::vector<std::string>& args) {
          (n = ::read(child.out, buffer, sizeof buffer)) > 0) {
     outcome.out.append(buffer, static_cast<std::size_t>(n));
   }
-  if (const auto end = outcome.out.find('\n'); end != std::string::npos) outcome.out.resize(end + 1);
+  if (const auto end = outcome.out.find('\n'); end != std::string::npos)
+    outcome.out.resize(end + 1);
   ::close(child.out);
   outcome.err = readAll(child.err);
   finish(child.pid, outcome);

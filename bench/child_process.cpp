@@ -1,4 +1,4 @@
-#include "spawn.h"
+#include "child_process.h"
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -8,10 +8,9 @@
 #include <chrono>
 #include <stdexcept>
 
-extern char** environ;
-
 ChildRun runToDevNull(const std::vector<std::string>& argv) {
   std::vector<char*> args;
+  args.reserve(argv.size() + 1);
   for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
   args.push_back(nullptr);
 
