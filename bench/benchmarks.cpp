@@ -47,25 +47,25 @@ BENCHMARK(ArboladeEndToEnd)
     ->Arg(10)
     ->Arg(11)
     ->UseManualTime()
-    ->Repetitions(5)
+    ->Repetitions(9)
     ->ReportAggregatesOnly(true)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(NoQueueFloor)
     ->Arg(10)
     ->Arg(11)
     ->UseRealTime()
-    ->Repetitions(5)
+    ->Repetitions(9)
     ->ReportAggregatesOnly(true)
     ->Unit(benchmark::kMillisecond);
 #ifdef SOUNDEX_PATH
 BENCHMARK_CAPTURE(ProcessStart, soundex, std::vector<std::string>{SOUNDEX_PATH, "Robert"})
     ->UseManualTime()
-    ->Repetitions(5)
+    ->Repetitions(9)
     ->ReportAggregatesOnly(true)
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(ProcessStart, bin_true, std::vector<std::string>{"/bin/true"})
     ->UseManualTime()
-    ->Repetitions(5)
+    ->Repetitions(9)
     ->ReportAggregatesOnly(true)
     ->Unit(benchmark::kMicrosecond);
 #endif
@@ -85,7 +85,7 @@ class SummaryReporter : public benchmark::ConsoleReporter {
 
   void Finalize() override {
     ConsoleReporter::Finalize();
-    std::printf("\nSummary (medians of 5 runs):\n");
+    std::printf("\nSummary (medians of 9 runs):\n");
     for (const std::int64_t n : {10, 11}) {
       std::string suffix = "/";
       suffix += std::to_string(n);
