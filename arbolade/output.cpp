@@ -25,6 +25,8 @@ void writeLine(std::string_view line) {
       if (errno == EINTR) continue;
       failWrite(errno);
     }
+    // Taking nothing of a non-empty line is no progress: report a full device rather than loop.
+    if (written == 0) failWrite(ENOSPC);
     line.remove_prefix(static_cast<std::size_t>(written));
   }
 }
