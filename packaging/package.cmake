@@ -6,7 +6,6 @@ set(ARBOLADE_PACKAGE_MAINTAINER "arbolade and soundex developers <maintainers@ar
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME arbolade-soundex)
-set(CPACK_PACKAGE_VENDOR "arbolade and soundex developers")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "max-heap arrangements of integers and phonetic keys of names")
 set(CPACK_PACKAGE_DESCRIPTION [[
 Two small, exact command-line programs.
@@ -18,7 +17,6 @@ text and list text, in the order of Heap's algorithm, then a count line.
 soundex prints the phonetic key of a name, so that names that sound alike
 share a key. Names are read as UTF-8 and lower-cased with Unicode 17.0's
 simple mapping.]])
-set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
   OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 
@@ -34,6 +32,7 @@ set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 # `cmake --install` keeps the man pages as they are in the source tree.
 set(CPACK_ARBOLADE_PACKAGING_DIR ${CMAKE_CURRENT_LIST_DIR})
 set(CPACK_ARBOLADE_STRIP ${CMAKE_STRIP})
+set(CPACK_ARBOLADE_SOUNDEX_STATIC ${SOUNDEX_STATIC})
 set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/stage_deb.cmake)
 
 include(CPack)

@@ -26,6 +26,9 @@ endforeach()
 # file(COPY), not file(INSTALL): CPack has set DESTDIR, which file(INSTALL) would add again.
 file(COPY "${source}/copyright" "${source}/changelog" DESTINATION "${doc}")
 run(gzip -9n "${doc}/changelog")
-file(MAKE_DIRECTORY "${root}/usr/share/lintian/overrides")
-file(COPY_FILE "${source}/lintian-overrides"
-  "${root}/usr/share/lintian/overrides/${CPACK_PACKAGE_NAME}")
+# The overrides are for the statically linked soundex; lintian reports an unused one otherwise.
+if(CPACK_ARBOLADE_SOUNDEX_STATIC)
+  file(MAKE_DIRECTORY "${root}/usr/share/lintian/overrides")
+  file(COPY_FILE "${source}/lintian-overrides"
+    "${root}/usr/share/lintian/overrides/${CPACK_PACKAGE_NAME}")
+endif()
