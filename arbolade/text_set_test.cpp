@@ -28,7 +28,12 @@ TEST(TextSetTest, KeepsEveryTextAcrossGrowthAndChunks) {
   // Enough texts to grow the table many times and fill several arena chunks.
   TextSet seen;
   const auto text = [](int i) {
-    return "[" + std::to_string(i) + " " + std::to_string(i * 7) + "]";
+    std::string out = "[";
+    out += std::to_string(i);
+    out += ' ';
+    out += std::to_string(i * 7);
+    out += ']';
+    return out;
   };
   for (int i = 0; i < 100000; ++i) seen.insert(text(i));
   for (int i = 0; i < 100000; ++i) ASSERT_TRUE(seen.contains(text(i))) << i;

@@ -1,6 +1,7 @@
-# Installs the build tree BUILD_DIR into a fresh prefix under SCRATCH_DIR, checks that both
-# programs land in BINDIR and both manual pages, unchanged, in MANDIR/man1, and runs the
-# installed programs.
+# Installs the build tree BUILD_DIR, with DESTDIR, into a fresh folder under SCRATCH_DIR, checks
+# that both programs land in BINDIR and both manual pages, unchanged, in MANDIR/man1, and runs the
+# installed programs. BINDIR and MANDIR may be absolute, as GNUInstallDirs allows; DESTDIR keeps
+# those under SCRATCH_DIR too.
 #
 #   cmake -DBUILD_DIR=<build tree> -DCONFIG=<config> -DSCRATCH_DIR=<scratch folder>
 #         -DBINDIR=bin -DMANDIR=share/man -DSOURCE_DIR=<source tree> -P install_check.cmake
@@ -10,14 +11,17 @@ foreach(variable BUILD_DIR SCRATCH_DIR BINDIR MANDIR SOURCE_DIR)
     message(FATAL_ERROR "${variable} is not set")
   endif()
 endforeach()
+
+set(destdir "${SCRATCH_DIR}/root")
+set(prefix "/usr/local")
 foreach(variable BINDIR MANDIR)
   if(IS_ABSOLUTE "${${variable}}")
-    message(FATAL_ERROR "CMAKE_INSTALL_${variable} is the absolute path ${${variable}}: "
-      "installing would write outside the scratch prefix")
+    set(${variable} "${destdir}${${variable}}")
+  else()
+    set(${variable} "${destdir}${prefix}/${${variable}}")
   endif()
 endforeach()
 
-set(prefix "${SCRATCH_DIR}/prefix")
 file(REMOVE_RECURSE "${SCRATCH_DIR}")
 file(MAKE_DIRECTORY "${SCRATCH_DIR}")
 
@@ -34,7 +38,8 @@ if(CONFIG)
   set(configOption --config "${CONFIG}")
 endif()
 execute_process(
-  COMMAND "${CMAKE_COMMAND}" --install "${BUILD_DIR}" ${configOption} --prefix "${prefix}"
+  COMMAND "${CMAKE_COMMAND}" -E env "DESTDIR=${destdir}"
+    "${CMAKE_COMMAND}" --install "${BUILD_DIR}" ${configOption} --prefix "${prefix}"
   RESULT_VARIABLE status
   OUTPUT_VARIABLE installOutput
   ERROR_VARIABLE installOutput)
@@ -50,10 +55,10 @@ if(NOT status EQUAL 0)
 endif()
 
 foreach(program arbolade soundex)
-  if(NOT EXISTS "${prefix}/${BINDIR}/${program}")
+  if(NOT EXISTS "${BINDIR}/${program}")
     message(SEND_ERROR "${BINDIR}/${program} is not installed")
   endif()
-  set(page "${prefix}/${MANDIR}/man1/${program}.1")
+  set(page "${MANDIR}/man1/${program}.1")
   if(NOT EXISTS "${page}")
     message(SEND_ERROR "${MANDIR}/man1/${program}.1 is not installed")
   else()
@@ -68,7 +73,7 @@ endforeach()
 # Runs an installed program from outside the build tree and compares its whole output.
 function(expectRun expectedOutput program)
   execute_process(
-    COMMAND "${prefix}/${BINDIR}/${program}" ${ARGN}
+    COMMAND "${BINDIR}/${program}" ${ARGN}
     WORKING_DIRECTORY "${SCRATCH_DIR}"
     RESULT_VARIABLE status
     OUTPUT_VARIABLE output
