@@ -1,15 +1,27 @@
 #include "enumerator.h"
 
 #include <charconv>
-#include <string>
 #include <utility>
 
 #include "heap/types.h"
 #include "list_text.h"
+#include "permutation_queue.h"
 #include "producer.h"
-#include "text_set.h"
 
-namespace {
+void takeArrangement(HeapLines& lines, const IntegerList& h) {
+  const heap::Heap hp{h};
+  if (!heap::IsHeap(hp)) return;
+  const std::string stringRep = listText(h);
+  const bool ok = lines.seen.contains(stringRep);
+  if (ok) return;
+  ++lines.count;
+  std::string line = heap::ToString(hp);
+  line += '\t';
+  line += stringRep;
+  line += '\n';
+  lines.writeLine(line);
+  lines.seen.insert(stringRep);
+}
 
 std::string summaryLine(std::int64_t count) {
   char digits[20];
@@ -18,32 +30,14 @@ std::string summaryLine(std::int64_t count) {
   return line;
 }
 
-}  // namespace
-
 std::int64_t enumerateHeaps(IntegerList ary, LineWriter writeLine) {
-  PermutationQueue c;
-  const std::size_t stackBytes = producerStackBytes(ary.size());
+  permutation_queue::PermutationQueue c;
   // From here on the producer owns the list.
-  startProducer(c, stackBytes, [ary = std::move(ary)](PermutationQueue& queue) mutable {
-    outerGenerate(queue, ary);
-  });
+  auto producer = [&ary](permutation_queue::PermutationQueue& queue) { outerGenerate(queue, ary); };
+  permutation_queue::start(c, producerStackBytes(ary.size()), producer);
 
-  TextSet seen;
-  std::int64_t count = 0;
-  while (const auto h = receive(c)) {
-    const heap::Heap hp{*h};
-    if (!heap::IsHeap(hp)) continue;
-    const std::string stringRep = listText(*h);
-    const bool ok = seen.contains(stringRep);
-    if (ok) continue;
-    ++count;
-    std::string line = heap::ToString(hp);
-    line += '\t';
-    line += stringRep;
-    line += '\n';
-    writeLine(line);
-    seen.insert(stringRep);
-  }
-  writeLine(summaryLine(count));
-  return count;
+  HeapLines lines{writeLine, {}, 0};
+  while (const auto h = permutation_queue::receive(c)) takeArrangement(lines, *h);
+  writeLine(summaryLine(lines.count));
+  return lines.count;
 }

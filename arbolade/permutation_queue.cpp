@@ -1,28 +1,29 @@
 #include "permutation_queue.h"
 
-#include <boost/context/preallocated.hpp>
-#include <boost/context/protected_fixedsize_stack.hpp>
+namespace permutation_queue {
+namespace {
 
-void startProducer(PermutationQueue& c, std::size_t stackBytes,
-                   std::function<void(PermutationQueue&)> body) {
-  // A guard page below the stack turns an overflow into a fault rather than corruption.
-  boost::context::protected_fixedsize_stack allocator(stackBytes);
-  const boost::context::stack_context stack = allocator.allocate();
-  c.producerStack = {static_cast<const char*>(stack.sp) - stack.size, stack.size};
-  c.peer = boost::context::fiber(
-      std::allocator_arg, boost::context::preallocated(stack.sp, stack.size, stack), allocator,
-      [&c, body = std::move(body)](boost::context::fiber&& mainTask) {
-#if ARBOLADE_ASAN
-        __sanitizer_finish_switch_fiber(nullptr, &c.mainStack.bottom, &c.mainStack.size);
-#endif
-        c.peer = std::move(mainTask);
-        body(c);
-        // A producer that returns without closing has still sent its last list.
-        c.closed = true;
-#if ARBOLADE_ASAN
-        // The last switch: this stack and its fake frames are done with.
-        __sanitizer_start_switch_fiber(nullptr, c.mainStack.bottom, c.mainStack.size);
-#endif
-        return std::move(c.peer);
-      });
+// Runs on the producer's stack. Nothing may leave it by exception: no frame of the main task lies
+// beneath it to catch one.
+void runProducer(void* queue) {
+  PermutationQueue& c = *static_cast<PermutationQueue*>(queue);
+  try {
+    c.body(c, c.context);
+  } catch (...) {
+    task_switch::rethrowIfUnwinding();
+    close(c, std::current_exception());
+    return;
+  }
+  if (!c.closed) close(c);
 }
+
+}  // namespace
+
+void start(PermutationQueue& c, std::size_t stackBytes,
+           void (*body)(PermutationQueue& c, void* context), void* context) {
+  c.body = body;
+  c.context = context;
+  task_switch::start(c.task, stackBytes, runProducer, &c);
+}
+
+}  // namespace permutation_queue

@@ -1,71 +1,68 @@
-// The producer task and its permutation queue. The task is a stackful coroutine that runs beside
-// the main task on one OS thread; the queue holds nothing, so a send returns only once the
-// receiver has taken the list, and every hand-over is a pair of stack switches.
+// The producer task and its permutation queue. The task runs beside the main task on one OS
+// thread, on a stack of its own; the queue holds nothing, so a send returns only once the receiver
+// has taken the list, and every hand-over is a pair of stack switches (task_switch.h).
 #pragma once
 
-#include <boost/context/fiber.hpp>
 #include <cstddef>
-#include <cstdint>
-#include <functional>
+#include <exception>
 #include <optional>
 #include <utility>
-#include <vector>
 
-#include "address_sanitizer.h"
-#include "list_allocator.h"
-
-using IntegerList = std::vector<std::int64_t, RecyclingAllocator<std::int64_t>>;
-
-struct StackBounds {
-  const void* bottom = nullptr;
-  std::size_t size = 0;
-};
-
-// One sender (the producer task) and one receiver (the main task).
-struct PermutationQueue {
-  // Whichever side is not running: the producer while the main task runs, and the reverse.
-  boost::context::fiber peer;
-  // The list in hand-over; valid only between a send and the receive it completes.
-  IntegerList* offered = nullptr;
-  bool closed = false;
-  // What AddressSanitizer is told at each switch.
-  StackBounds producerStack;
-  StackBounds mainStack;
-};
-
-// Starts `body` as the producer task on a stack of `stackBytes`. It first runs when the main task
-// first receives; the main task does not wait for it.
-void startProducer(PermutationQueue& c, std::size_t stackBytes,
-                   std::function<void(PermutationQueue&)> body);
+#include "integer_list.h"
+#include "task_switch.h"
 
 namespace permutation_queue {
 
-// Runs the peer until it switches back; `to` is the stack it runs on.
-inline void switchToPeer(PermutationQueue& c, [[maybe_unused]] const StackBounds& to) {
-#if ARBOLADE_ASAN
-  void* fakeStack = nullptr;
-  __sanitizer_start_switch_fiber(&fakeStack, to.bottom, to.size);
-  c.peer = std::move(c.peer).resume();
-  __sanitizer_finish_switch_fiber(fakeStack, nullptr, nullptr);
-#else
-  c.peer = std::move(c.peer).resume();
-#endif
-}
+// One sender (the producer task) and one receiver (the main task).
+struct PermutationQueue {
+  // The list in hand-over; valid only between a send and the receive it completes.
+  IntegerList* offered = nullptr;
+  bool closed = false;
+  // What ended the producer early, handed to the main task with the close.
+  std::exception_ptr failure;
+  void (*body)(PermutationQueue& c, void* context) = nullptr;
+  void* context = nullptr;
+  task_switch::Task task;
+};
 
-}  // namespace permutation_queue
+// Starts body(c, context) as the producer task on a stack of `stackBytes`. It first runs when the
+// main task first receives; the main task does not wait for it. Whatever the body throws ends the
+// task and is rethrown by the main task's next receive; a body that returns without closing the
+// queue has it closed. Throws std::bad_alloc when the stack cannot be had.
+void start(PermutationQueue& c, std::size_t stackBytes,
+           void (*body)(PermutationQueue& c, void* context), void* context);
+
+// The same for a callable `body`, which must outlive the task.
+template <typename Body>
+void start(PermutationQueue& c, std::size_t stackBytes, Body& body) {
+  start(
+      c, stackBytes,
+      [](PermutationQueue& queue, void* context) { (*static_cast<Body*>(context))(queue); },
+      &body);
+}
 
 // Producer: hands `list` to the receiver; returns once the receiver has taken it.
 inline void send(PermutationQueue& c, IntegerList&& list) {
   c.offered = &list;
-  permutation_queue::switchToPeer(c, c.mainStack);
+  task_switch::resumeMain(c.task);
 }
 
-// Producer: no list follows. A waiting or later receive reports the close.
-inline void close(PermutationQueue& c) { c.closed = true; }
+// Producer: no list follows; `failure`, when given, is what ended the producer. A waiting or later
+// receive reports the close.
+inline void close(PermutationQueue& c, std::exception_ptr failure = nullptr) {
+  c.closed = true;
+  c.failure = std::move(failure);
+}
 
 // Main task: the next list, which the caller then owns, or nothing once the queue is closed.
-inline std::optional<IntegerList> receive(PermutationQueue& c) {
-  if (!c.closed) permutation_queue::switchToPeer(c, c.producerStack);
-  if (c.closed) return std::nullopt;
+// Rethrows what ended the producer, if anything did.
+[[gnu::always_inline]] inline std::optional<IntegerList> receive(PermutationQueue& c) {
+  if (!c.closed) task_switch::resumeProducer(c.task);
+  if (c.closed) {
+    if (c.failure) std::rethrow_exception(c.failure);
+    return std::nullopt;
+  }
   return std::move(*std::exchange(c.offered, nullptr));
 }
+
+}  // namespace permutation_queue

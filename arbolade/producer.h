@@ -1,19 +1,51 @@
 // The arrangement producer: Heap's algorithm for permutations, in its recursive form, sending a
 // fresh copy of the working list for every arrangement.
+//
+// The queue is a template parameter so that the benchmark can run this very code with a queue
+// whose send calls the main task's handling directly; `send` and `close` are found beside the
+// queue's type (permutation_queue.h for arbolade's own).
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 
-#include "permutation_queue.h"
+#include "integer_list.h"
 
-// Body of the producer task: sends all n! arrangements of `ary` on `c`, then closes `c`. An empty
-// list has no arrangement to send; the queue is closed at once.
-void outerGenerate(PermutationQueue& c, IntegerList& ary);
+namespace producer_detail {
+
+inline std::size_t position(std::int64_t i) { return static_cast<std::size_t>(i); }
+
+}  // namespace producer_detail
 
 // Sends k! lists, one per arrangement of the first `k` positions of `a` (1 <= k <= n). Exchanges
 // are never undone: `a` is left as the last exchange made it.
-void generate(PermutationQueue& c, std::int64_t k, IntegerList& a);
+template <typename Queue>
+void generate(Queue& c, std::int64_t k, IntegerList& a) {
+  using producer_detail::position;
+  if (k == 1) {
+    IntegerList cpy(a);
+    send(c, std::move(cpy));
+    return;
+  }
+  generate(c, k - 1, a);
+  for (std::int64_t i = 0; i < k - 1; ++i) {
+    if (k % 2 == 0) {
+      std::swap(a[position(i)], a[position(k - 1)]);
+    } else {
+      std::swap(a[0], a[position(k - 1)]);
+    }
+    generate(c, k - 1, a);
+  }
+}
+
+// Body of the producer task: sends all n! arrangements of `ary` on `c`, then closes `c`. An empty
+// list has no arrangement to send; the queue is closed at once.
+template <typename Queue>
+void outerGenerate(Queue& c, IntegerList& ary) {
+  if (!ary.empty()) generate(c, static_cast<std::int64_t>(ary.size()), ary);
+  close(c);
+}
 
 // A producer stack deep enough for the n levels of generate, whatever n the system allows.
 std::size_t producerStackBytes(std::size_t n);

@@ -8,18 +8,25 @@
 
 namespace {
 
+using permutation_queue::PermutationQueue;
 using Plain = std::vector<std::int64_t>;
+
+// Starts the producer over `ary`, which must outlive the queue.
+struct Producer {
+  IntegerList& ary;
+  void operator()(PermutationQueue& queue) const { outerGenerate(queue, ary); }
+};
 
 // Runs the producer over `working` and collects what the main task receives, in order.
 std::vector<Plain> listsSent(const Plain& working) {
   PermutationQueue c;
   IntegerList ary(working.begin(), working.end());
-  startProducer(c, producerStackBytes(ary.size()),
-                [&ary](PermutationQueue& queue) { outerGenerate(queue, ary); });
+  Producer producer{ary};
+  permutation_queue::start(c, producerStackBytes(ary.size()), producer);
   std::vector<Plain> received;
-  while (const auto h = receive(c)) received.emplace_back(h->begin(), h->end());
+  while (const auto h = permutation_queue::receive(c)) received.emplace_back(h->begin(), h->end());
   // A receive after the close keeps reporting it.
-  EXPECT_FALSE(receive(c).has_value());
+  EXPECT_FALSE(permutation_queue::receive(c).has_value());
   return received;
 }
 
@@ -71,10 +78,10 @@ TEST(SendOrderTest, ReceivedListsAreTheReceiversOwn) {
   // Lists held while the producer goes on exchanging values keep their values.
   PermutationQueue c;
   IntegerList ary{1, 2, 3, 4};
-  startProducer(c, producerStackBytes(ary.size()),
-                [&ary](PermutationQueue& queue) { outerGenerate(queue, ary); });
+  Producer producer{ary};
+  permutation_queue::start(c, producerStackBytes(ary.size()), producer);
   std::vector<IntegerList> held;
-  while (auto h = receive(c)) held.push_back(std::move(*h));
+  while (auto h = permutation_queue::receive(c)) held.push_back(std::move(*h));
   ASSERT_EQ(held.size(), 24U);
   EXPECT_EQ(Plain(held.front().begin(), held.front().end()), (Plain{1, 2, 3, 4}));
   EXPECT_EQ(Plain(held.back().begin(), held.back().end()), (Plain{2, 3, 4, 1}));
@@ -86,12 +93,12 @@ TEST(SendOrderTest, DeepListRunsOnTheProducersStack) {
   IntegerList ary(200000);
   for (std::size_t i = 0; i < ary.size(); ++i) ary[i] = static_cast<std::int64_t>(i);
   const IntegerList original = ary;
-  startProducer(c, producerStackBytes(ary.size()),
-                [&ary](PermutationQueue& queue) { outerGenerate(queue, ary); });
-  const auto first = receive(c);
+  Producer producer{ary};
+  permutation_queue::start(c, producerStackBytes(ary.size()), producer);
+  const auto first = permutation_queue::receive(c);
   ASSERT_TRUE(first.has_value());
   EXPECT_EQ(*first, original);
-  const auto second = receive(c);
+  const auto second = permutation_queue::receive(c);
   ASSERT_TRUE(second.has_value());
   EXPECT_EQ((*second)[0], original[1]);
   EXPECT_EQ((*second)[1], original[0]);

@@ -1,113 +1,164 @@
-// arbolade end to end against the no-queue floor, per arrangement and as a ratio, and the start of
-// soundex against /bin/true. A summary follows the usual report.
+// arbolade end to end against its two floors, the same work done in one task: the best floor
+// (arbolade's own code, no hand-over) and the plain floor (std::vector copies, a node-based set).
+// Each is timed as a whole process over the same arguments, by the child's CPU time, after its
+// output has been checked byte for byte against arbolade's. Also the start of soundex against
+// /bin/true. Prints a summary of medians; --full also prints Google Benchmark's table.
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <map>
+#include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "child_process.h"
-#include "no_queue_floor.h"
 
 namespace {
 
+constexpr int kRepetitions = 9;
+constexpr std::int64_t kSizes[] = {10, 11};
+
+struct Program {
+  const char* name;  // as the benchmark and the summary call it
+  const char* path;
+};
+
+constexpr Program kArbolade{"arbolade", ARBOLADE_PATH};
+constexpr Program kFloors[] = {{"best floor", BEST_FLOOR_PATH}, {"plain floor", PLAIN_FLOOR_PATH}};
+
 std::int64_t factorial(std::int64_t n) { return n <= 1 ? 1 : n * factorial(n - 1); }
 
-std::vector<std::string> arboladeCommand(std::int64_t n) {
-  std::vector<std::string> argv{ARBOLADE_PATH};
+std::vector<std::string> command(const char* path, std::int64_t n) {
+  std::vector<std::string> argv{path};
   for (std::int64_t v = 1; v <= n; ++v) argv.push_back(std::to_string(v));
   return argv;
 }
 
-void ArboladeEndToEnd(benchmark::State& state) {
-  const std::vector<std::string> argv = arboladeCommand(state.range(0));
-  for (auto _ : state) state.SetIterationTime(runToDevNull(argv).seconds);
-}
-
-void NoQueueFloor(benchmark::State& state) {
-  std::vector<std::int64_t> values;
-  for (std::int64_t v = 1; v <= state.range(0); ++v) values.push_back(v);
-  const int devNull = ::open("/dev/null", O_WRONLY);
+void WholeRun(benchmark::State& state, const char* path) {
+  const std::vector<std::string> argv = command(path, state.range(0));
   for (auto _ : state) {
-    benchmark::DoNotOptimize(enumerateWithoutQueue(values, devNull));
+    const ChildRun run = runToFile(argv);
+    if (run.status != 0) {
+      state.SkipWithError("the program failed");
+      break;
+    }
+    state.SetIterationTime(run.cpuSeconds);
   }
-  ::close(devNull);
 }
 
-[[maybe_unused]] void ProcessStart(benchmark::State& state, const std::vector<std::string>& argv) {
-  for (auto _ : state) state.SetIterationTime(runToDevNull(argv).seconds);
+void ProcessStart(benchmark::State& state, const std::vector<std::string>& argv) {
+  for (auto _ : state) state.SetIterationTime(runToFile(argv).wallSeconds);
 }
 
-BENCHMARK(ArboladeEndToEnd)
-    ->Arg(10)
-    ->Arg(11)
-    ->UseManualTime()
-    ->Repetitions(9)
-    ->ReportAggregatesOnly(true)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(NoQueueFloor)
-    ->Arg(10)
-    ->Arg(11)
-    ->UseRealTime()
-    ->Repetitions(9)
-    ->ReportAggregatesOnly(true)
-    ->Unit(benchmark::kMillisecond);
-#ifdef SOUNDEX_PATH
-BENCHMARK_CAPTURE(ProcessStart, soundex, std::vector<std::string>{SOUNDEX_PATH, "Robert"})
-    ->UseManualTime()
-    ->Repetitions(9)
-    ->ReportAggregatesOnly(true)
-    ->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(ProcessStart, bin_true, std::vector<std::string>{"/bin/true"})
-    ->UseManualTime()
-    ->Repetitions(9)
-    ->ReportAggregatesOnly(true)
-    ->Unit(benchmark::kMicrosecond);
-#endif
+void registerBenchmarks() {
+  for (const Program& program : {kArbolade, kFloors[0], kFloors[1]}) {
+    auto* benchmark = benchmark::RegisterBenchmark(program.name, WholeRun, program.path);
+    for (const std::int64_t n : kSizes) benchmark->Arg(n);
+    benchmark->UseManualTime()
+        ->Repetitions(kRepetitions)
+        ->ReportAggregatesOnly(true)
+        ->Unit(benchmark::kMillisecond);
+  }
+  const std::vector<std::vector<std::string>> starts = {{SOUNDEX_PATH, "Robert"}, {"/bin/true"}};
+  for (const auto& argv : starts) {
+    benchmark::RegisterBenchmark(("start " + argv[0]).c_str(), ProcessStart, argv)
+        ->UseManualTime()
+        ->Repetitions(kRepetitions)
+        ->ReportAggregatesOnly(true)
+        ->Unit(benchmark::kMicrosecond);
+  }
+}
 
-// Keeps the medians of the repetitions and prints the figures that matter at the end.
+std::string fileText(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+// A floor that printed something else would make any ratio meaningless.
+bool floorsMatchArbolade() {
+  char folder[] = "/tmp/arbolade-bench-XXXXXX";
+  if (::mkdtemp(folder) == nullptr) return false;
+  const std::string want = std::string(folder) + "/arbolade";
+  const std::string got = std::string(folder) + "/floor";
+  bool same = true;
+  for (const std::int64_t n : kSizes) {
+    runToFile(command(kArbolade.path, n), want);
+    const std::string wantText = fileText(want);
+    for (const Program& floor : kFloors) {
+      runToFile(command(floor.path, n), got);
+      if (fileText(got) != wantText || wantText.empty()) {
+        std::fprintf(stderr, "benchmarks: the %s's output for n = %lld differs from arbolade's\n",
+                     floor.name, static_cast<long long>(n));
+        same = false;
+      }
+    }
+  }
+  std::remove(want.c_str());
+  std::remove(got.c_str());
+  ::rmdir(folder);
+  return same;
+}
+
+// Keeps the medians of the repetitions, in seconds, and prints the figures that were measured.
 class SummaryReporter : public benchmark::ConsoleReporter {
  public:
+  SummaryReporter(bool fullTable, OutputOptions options)
+      : ConsoleReporter(options), fullTable_(fullTable) {}
+
+  bool ReportContext(const Context& context) override {
+    return !fullTable_ || ConsoleReporter::ReportContext(context);
+  }
+
   void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
+    if (fullTable_) ConsoleReporter::ReportRuns(runs);
     for (const Run& run : runs) {
-      if (run.aggregate_name != "median") continue;
+      if (run.aggregate_name != "median" || run.error_occurred) continue;
       std::string name = run.run_name.function_name;
       if (!run.run_name.args.empty()) name += "/" + run.run_name.args;
-      seconds_[name] = run.GetAdjustedRealTime() / 1e9 * timeUnitsPerNanosecond(run.time_unit);
+      seconds_[name] = run.GetAdjustedRealTime() * nanosecondsPerUnit(run.time_unit) / 1e9;
     }
   }
 
   void Finalize() override {
     ConsoleReporter::Finalize();
-    std::printf("\nSummary (medians of 9 runs):\n");
-    for (const std::int64_t n : {10, 11}) {
-      std::string suffix = "/";
-      suffix += std::to_string(n);
-      const double whole = seconds_["ArboladeEndToEnd" + suffix];
-      const double floor = seconds_["NoQueueFloor" + suffix];
-      const double arrangements = static_cast<double>(factorial(n));
-      std::printf(
-          "  n = %2lld: arbolade %6.2f ns per arrangement, no-queue floor %6.2f ns, ratio %.2f\n",
-          static_cast<long long>(n), whole / arrangements * 1e9, floor / arrangements * 1e9,
-          whole / floor);
-    }
-    if (seconds_.contains("ProcessStart/soundex")) {
-      const double soundex = seconds_["ProcessStart/soundex"];
-      const double binTrue = seconds_["ProcessStart/bin_true"];
-      std::printf("  start: soundex Robert %.0f us, /bin/true %.0f us, ratio %.2f\n", soundex * 1e6,
-                  binTrue * 1e6, soundex / binTrue);
+    std::printf("%sMedians of %d runs, CPU time of each whole process:\n", fullTable_ ? "\n" : "",
+                kRepetitions);
+    for (const std::int64_t n : kSizes) printArrangementLine(n);
+    const auto soundex = seconds_.find(std::string("start ") + SOUNDEX_PATH);
+    const auto binTrue = seconds_.find("start /bin/true");
+    if (soundex != seconds_.end() && binTrue != seconds_.end()) {
+      std::printf("  start: soundex Robert %.0f us, /bin/true %.0f us, ratio %.2f\n",
+                  soundex->second * 1e6, binTrue->second * 1e6, soundex->second / binTrue->second);
     }
   }
 
  private:
-  // GetAdjustedRealTime is in the run's display unit; this turns it back into nanoseconds.
-  static double timeUnitsPerNanosecond(benchmark::TimeUnit unit) {
+  // arbolade's time per arrangement beside each floor's that was measured, with their ratio.
+  void printArrangementLine(std::int64_t n) {
+    const std::string suffix = "/" + std::to_string(n);
+    const auto whole = seconds_.find(kArbolade.name + suffix);
+    if (whole == seconds_.end()) return;
+    const double arrangements = static_cast<double>(factorial(n));
+    std::ostringstream line;
+    line.precision(2);
+    line << std::fixed << "  n = " << n << ": arbolade " << whole->second / arrangements * 1e9
+         << " ns per arrangement";
+    for (const Program& floor : kFloors) {
+      const auto time = seconds_.find(floor.name + suffix);
+      if (time == seconds_.end()) continue;
+      line << "; " << floor.name << " " << time->second / arrangements * 1e9 << " ns, ratio "
+           << whole->second / time->second;
+    }
+    std::printf("%s\n", line.str().c_str());
+  }
+
+  static double nanosecondsPerUnit(benchmark::TimeUnit unit) {
     switch (unit) {
       case benchmark::kSecond:
         return 1e9;
@@ -120,14 +171,31 @@ class SummaryReporter : public benchmark::ConsoleReporter {
     }
   }
 
+  bool fullTable_;
   std::map<std::string, double> seconds_;
 };
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  SummaryReporter reporter;
+  bool fullTable = false;
+  std::vector<char*> args;
+  for (int i = 0; i < argc; ++i) {
+    if (std::string_view(argv[i]) == "--full") {
+      fullTable = true;
+    } else {
+      args.push_back(argv[i]);
+    }
+  }
+  int count = static_cast<int>(args.size());
+  benchmark::Initialize(&count, args.data());
+  if (benchmark::ReportUnrecognizedArguments(count, args.data())) return 2;
+  if (!floorsMatchArbolade()) return 1;
+  registerBenchmarks();
+  const auto color = ::isatty(STDOUT_FILENO) != 0 ? benchmark::ConsoleReporter::OO_Color
+                                                  : benchmark::ConsoleReporter::OO_None;
+  SummaryReporter reporter(fullTable, static_cast<benchmark::ConsoleReporter::OutputOptions>(
+                                          benchmark::ConsoleReporter::OO_Tabular | color));
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   return 0;

@@ -1,12 +1,14 @@
-// Running a program as a child process, its standard output sent to /dev/null.
+// Running a program as a child process, its standard output sent to a file (by default
+// /dev/null).
 #pragma once
 
 #include <string>
 #include <vector>
 
 struct ChildRun {
-  double seconds;  // wall time from spawn to reaping
-  int status;      // as waitpid reports it
+  double wallSeconds;  // from spawn to reaping
+  double cpuSeconds;   // the child's user and system time
+  int status;          // as waitpid reports it
 };
 
-ChildRun runToDevNull(const std::vector<std::string>& argv);
+ChildRun runToFile(const std::vector<std::string>& argv, const std::string& path = "/dev/null");

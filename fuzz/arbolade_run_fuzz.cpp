@@ -17,7 +17,7 @@
 
 #include "enumerator.h"
 #include "integer_argument.h"
-#include "permutation_queue.h"
+#include "integer_list.h"
 #include "property.h"
 
 namespace {

@@ -1,10 +1,13 @@
-// Allocation for the lists that cross the permutation queue. Every arrangement is a fresh list,
-// but at most two live at once (the one the main task holds and the next), all of one length; so
-// freed blocks are kept and handed out again instead of going back to malloc each time.
+// IntegerList, the list of signed 64-bit values that the producer arranges and sends, and its
+// allocator. Every arrangement is a fresh list, but at most two live at once (the one the main task
+// holds and the next), all of one length; so freed blocks are kept and handed out again instead of
+// going back to malloc each time.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <new>
+#include <vector>
 
 #include "address_sanitizer.h"
 
@@ -73,3 +76,5 @@ struct RecyclingAllocator {
     return true;
   }
 };
+
+using IntegerList = std::vector<std::int64_t, RecyclingAllocator<std::int64_t>>;

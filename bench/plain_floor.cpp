@@ -1,4 +1,4 @@
-#include "no_queue_floor.h"
+#include "plain_floor.h"
 
 #include <unistd.h>
 

@@ -1,0 +1,42 @@
+// best_floor INTEGER...: arbolade's output, made in one task with no hand-over at all. It runs
+// arbolade's own code (generate, the main task's handling of each list with its seen set, heap
+// library, list allocator and line writer) and only the queue differs: a send is a call of the
+// main task's handling, kept out of line as a hand-over would be. So the time arbolade takes
+// beyond this one is what its hand-over between the two tasks costs.
+#include <cstdint>
+#include <utility>
+
+#include "enumerator.h"
+#include "integer_argument.h"
+#include "integer_list.h"
+#include "output.h"
+#include "producer.h"
+
+namespace best_floor {
+
+// The "queue": hands each list straight to the main task's handling.
+struct DirectQueue {
+  HeapLines& lines;
+};
+
+// The receiver owns the list from the send on, as in arbolade.
+[[gnu::noinline]] void send(DirectQueue& c, IntegerList&& list) {
+  const IntegerList h = std::move(list);
+  takeArrangement(c.lines, h);
+}
+
+void close(DirectQueue& /*c*/) {}
+
+}  // namespace best_floor
+
+int main(int argc, char** argv) {
+  IntegerList ary;
+  for (int i = 1; i < argc; ++i) {
+    if (const auto value = readInteger(argv[i])) ary.push_back(*value);
+  }
+  HeapLines lines{writeLine, {}, 0};
+  best_floor::DirectQueue c{lines};
+  outerGenerate(c, ary);
+  writeLine(summaryLine(lines.count));
+  return 0;
+}
