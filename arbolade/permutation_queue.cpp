@@ -16,8 +16,18 @@ void startProducer(PermutationQueue& c, std::size_t stackBytes,
         __sanitizer_finish_switch_fiber(nullptr, &c.mainStack.bottom, &c.mainStack.size);
 #endif
         c.peer = std::move(mainTask);
-        body(c);
-        // A producer that returns without closing has still sent its last list.
+        // Nothing may leave the task: an exception would reach Boost's entry function, which
+        // ends the process. Boost's own unwinding of a task that is destroyed unfinished must
+        // pass, though.
+        try {
+          body(c);
+        } catch (const boost::context::detail::forced_unwind&) {
+          throw;
+        } catch (...) {
+          c.failure = std::current_exception();
+        }
+        // A producer that returns without closing has still sent its last list; one that failed
+        // may have sent only part of them.
         c.closed = true;
 #if ARBOLADE_ASAN
         // The last switch: this stack and its fake frames are done with.

@@ -6,6 +6,7 @@
 #include <boost/context/fiber.hpp>
 #include <cstddef>
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <optional>
 #include <utility>
@@ -28,6 +29,8 @@ struct PermutationQueue {
   // The list in hand-over; valid only between a send and the receive it completes.
   IntegerList* offered = nullptr;
   bool closed = false;
+  // Set with the close when the producer failed (memory ran out); the receiver rethrows it.
+  std::exception_ptr failure;
   // What AddressSanitizer is told at each switch.
   StackBounds producerStack;
   StackBounds mainStack;
@@ -64,8 +67,12 @@ inline void send(PermutationQueue& c, IntegerList&& list) {
 inline void close(PermutationQueue& c) { c.closed = true; }
 
 // Main task: the next list, which the caller then owns, or nothing once the queue is closed.
+// Rethrows what the producer failed with, if it did, in place of reporting the close.
 inline std::optional<IntegerList> receive(PermutationQueue& c) {
   if (!c.closed) permutation_queue::switchToPeer(c, c.producerStack);
-  if (c.closed) return std::nullopt;
+  if (c.closed) {
+    if (c.failure) std::rethrow_exception(c.failure);
+    return std::nullopt;
+  }
   return std::move(*std::exchange(c.offered, nullptr));
 }
