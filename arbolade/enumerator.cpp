@@ -20,7 +20,7 @@ std::string summaryLine(std::int64_t count) {
 
 }  // namespace
 
-std::int64_t enumerateHeaps(IntegerList ary, LineWriter writeLine) {
+RunResult enumerateHeaps(IntegerList ary, Output output) {
   PermutationQueue c;
   const std::size_t stackBytes = producerStackBytes(ary.size());
   // From here on the producer owns the list.
@@ -41,9 +41,8 @@ std::int64_t enumerateHeaps(IntegerList ary, LineWriter writeLine) {
     line += '\t';
     line += stringRep;
     line += '\n';
-    writeLine(line);
+    if (const int error = output.writeLine(line); error != 0) return {count, error};
     seen.insert(stringRep);
   }
-  writeLine(summaryLine(count));
-  return count;
+  return {count, output.writeLine(summaryLine(count))};
 }

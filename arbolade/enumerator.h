@@ -1,5 +1,5 @@
 // The main task of arbolade: receives every arrangement from the producer task, keeps the distinct
-// max-heaps and hands each line, formed whole, to `writeLine`, then the summary line.
+// max-heaps and hands each line, formed whole, to the output, then the summary line.
 #pragma once
 
 #include <cstdint>
@@ -7,7 +7,21 @@
 
 #include "permutation_queue.h"
 
-using LineWriter = void (*)(std::string_view line);
+// Writes one whole line; returns 0, or the errno of the write that failed.
+using LineWriter = int (*)(std::string_view line);
 
-// Starts the producer over `ary` and consumes what it sends; returns the number of heap lines.
-std::int64_t enumerateHeaps(IntegerList ary, LineWriter writeLine);
+// Where the lines go.
+struct Output {
+  LineWriter writeLine = nullptr;
+};
+
+// How a run ended: the count of heap lines reached, and the errno of the write that ended the run
+// early (0 when every line and the summary line were written).
+struct RunResult {
+  std::int64_t count = 0;
+  int writeError = 0;
+};
+
+// Starts the producer over `ary` and consumes what it sends. Throws std::bad_alloc when memory
+// runs out, in either task.
+[[nodiscard]] RunResult enumerateHeaps(IntegerList ary, Output output);

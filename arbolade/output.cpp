@@ -1,32 +1,39 @@
 #include "output.h"
 
+#include <poll.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
-#include <cstring>
-#include <string>
+#include <cstddef>
 
 namespace {
 
-[[noreturn]] void failWrite(int error) {
-  const std::string message = std::string("arbolade: write error: ") + std::strerror(error) + "\n";
-  // Nothing more can be done if standard error fails as well.
-  [[maybe_unused]] const ssize_t ignored = ::write(2, message.data(), message.size());
-  std::exit(1);
+// Waits until `fd` takes more bytes; 0, or the errno of a failed poll. A descriptor whose reader
+// has gone counts as ready, so that the write which follows reports it.
+int waitUntilWritable(int fd) {
+  pollfd ready{.fd = fd, .events = POLLOUT, .revents = 0};
+  while (::poll(&ready, 1, -1) < 0) {
+    if (errno != EINTR) return errno;
+  }
+  return 0;
 }
 
 }  // namespace
 
-void writeLine(std::string_view line) {
-  while (!line.empty()) {
-    const ssize_t written = ::write(1, line.data(), line.size());
+int writeAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t written = ::write(fd, bytes.data(), bytes.size());
     if (written < 0) {
       if (errno == EINTR) continue;
-      failWrite(errno);
+      if (errno != EAGAIN && errno != EWOULDBLOCK) return errno;
+      if (const int error = waitUntilWritable(fd); error != 0) return error;
+      continue;
     }
     // Taking nothing of a non-empty line is no progress: report a full device rather than loop.
-    if (written == 0) failWrite(ENOSPC);
-    line.remove_prefix(static_cast<std::size_t>(written));
+    if (written == 0) return ENOSPC;
+    bytes.remove_prefix(static_cast<std::size_t>(written));
   }
+  return 0;
 }
+
+int writeLine(std::string_view line) { return writeAll(STDOUT_FILENO, line); }
