@@ -1,5 +1,6 @@
 #include "enumerator.h"
 
+#include <algorithm>
 #include <charconv>
 #include <string>
 #include <utility>
@@ -18,11 +19,19 @@ std::string summaryLine(std::int64_t count) {
   return line;
 }
 
+// About how many values arrive between two looks for a reader that has gone: a look every few
+// milliseconds of enumeration whatever the length of the lists, and too seldom for its poll(2)
+// to show in the run time.
+constexpr std::size_t kValuesPerReaderCheck = std::size_t{1} << 20;
+
 }  // namespace
 
 RunResult enumerateHeaps(IntegerList ary, Output output) {
   PermutationQueue c;
   const std::size_t stackBytes = producerStackBytes(ary.size());
+  const std::size_t valuesPerList = std::max<std::size_t>(ary.size(), 1);
+  const auto arrangementsPerCheck =
+      static_cast<std::int64_t>(std::max<std::size_t>(kValuesPerReaderCheck / valuesPerList, 1));
   // From here on the producer owns the list.
   startProducer(c, stackBytes, [ary = std::move(ary)](PermutationQueue& queue) mutable {
     outerGenerate(queue, ary);
@@ -30,7 +39,13 @@ RunResult enumerateHeaps(IntegerList ary, Output output) {
 
   TextSet seen;
   std::int64_t count = 0;
+  std::int64_t untilReaderCheck = arrangementsPerCheck;
   while (const auto h = receive(c)) {
+    if (--untilReaderCheck == 0) {
+      untilReaderCheck = arrangementsPerCheck;
+      const int error = output.readerGone == nullptr ? 0 : output.readerGone();
+      if (error != 0) return {count, error};
+    }
     const heap::Heap hp{*h};
     if (!heap::IsHeap(hp)) continue;
     const std::string stringRep = listText(*h);

@@ -13,6 +13,9 @@ using LineWriter = int (*)(std::string_view line);
 // Where the lines go.
 struct Output {
   LineWriter writeLine = nullptr;
+  // Asked every so often, since lines can be far apart: 0 while the reader is there, otherwise
+  // the errno that the next write would meet. nullptr when the reader cannot go away unseen.
+  int (*readerGone)() = nullptr;
 };
 
 // How a run ended: the count of heap lines reached, and the errno of the write that ended the run
