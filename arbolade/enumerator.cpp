@@ -1,5 +1,6 @@
 #include "enumerator.h"
 
+#include <algorithm>
 #include <charconv>
 #include <utility>
 
@@ -8,19 +9,40 @@
 #include "permutation_queue.h"
 #include "producer.h"
 
-void takeArrangement(HeapLines& lines, const IntegerList& h) {
+namespace {
+
+// About how many values arrive between two looks for a reader that has gone: a look every few
+// milliseconds of enumeration whatever the length of the lists, and too seldom for its poll(2)
+// to show in the run time.
+constexpr std::size_t kValuesPerReaderCheck = std::size_t{1} << 20;
+
+}  // namespace
+
+HeapLines newHeapLines(Output output, std::size_t valuesPerList) {
+  const auto arrangementsPerCheck = static_cast<std::int64_t>(
+      std::max<std::size_t>(kValuesPerReaderCheck / std::max<std::size_t>(valuesPerList, 1), 1));
+  return {output, {}, 0, arrangementsPerCheck, arrangementsPerCheck};
+}
+
+int takeArrangement(HeapLines& lines, const IntegerList& h) {
+  if (--lines.untilReaderCheck == 0) {
+    lines.untilReaderCheck = lines.arrangementsPerCheck;
+    const int error = lines.output.readerGone == nullptr ? 0 : lines.output.readerGone();
+    if (error != 0) return error;
+  }
   const heap::Heap hp{h};
-  if (!heap::IsHeap(hp)) return;
+  if (!heap::IsHeap(hp)) return 0;
   const std::string stringRep = listText(h);
   const bool ok = lines.seen.contains(stringRep);
-  if (ok) return;
+  if (ok) return 0;
   ++lines.count;
   std::string line = heap::ToString(hp);
   line += '\t';
   line += stringRep;
   line += '\n';
-  lines.writeLine(line);
+  if (const int error = lines.output.writeLine(line); error != 0) return error;
   lines.seen.insert(stringRep);
+  return 0;
 }
 
 std::string summaryLine(std::int64_t count) {
@@ -30,14 +52,15 @@ std::string summaryLine(std::int64_t count) {
   return line;
 }
 
-std::int64_t enumerateHeaps(IntegerList ary, LineWriter writeLine) {
+RunResult enumerateHeaps(IntegerList ary, Output output) {
+  HeapLines lines = newHeapLines(output, ary.size());
   permutation_queue::PermutationQueue c;
   // From here on the producer owns the list.
   auto producer = [&ary](permutation_queue::PermutationQueue& queue) { outerGenerate(queue, ary); };
   permutation_queue::start(c, producerStackBytes(ary.size()), producer);
 
-  HeapLines lines{writeLine, {}, 0};
-  while (const auto h = permutation_queue::receive(c)) takeArrangement(lines, *h);
-  writeLine(summaryLine(lines.count));
-  return lines.count;
+  while (const auto h = permutation_queue::receive(c)) {
+    if (const int error = takeArrangement(lines, *h); error != 0) return {lines.count, error};
+  }
+  return {lines.count, output.writeLine(summaryLine(lines.count))};
 }

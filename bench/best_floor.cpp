@@ -4,6 +4,7 @@
 // main task's handling, kept out of line as a hand-over would be. So the time arbolade takes
 // beyond this one is what its hand-over between the two tasks costs.
 #include <cstdint>
+#include <cstdlib>
 #include <utility>
 
 #include "enumerator.h"
@@ -22,7 +23,7 @@ struct DirectQueue {
 // The receiver owns the list from the send on, as in arbolade.
 [[gnu::noinline]] void send(DirectQueue& c, IntegerList&& list) {
   const IntegerList h = std::move(list);
-  takeArrangement(c.lines, h);
+  if (takeArrangement(c.lines, h) != 0) std::exit(1);
 }
 
 void close(DirectQueue& /*c*/) {}
@@ -34,9 +35,8 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     if (const auto value = readInteger(argv[i])) ary.push_back(*value);
   }
-  HeapLines lines{writeLine, {}, 0};
+  HeapLines lines = newHeapLines({writeLine, nullptr}, ary.size());
   best_floor::DirectQueue c{lines};
   outerGenerate(c, ary);
-  writeLine(summaryLine(lines.count));
-  return 0;
+  return writeLine(summaryLine(lines.count)) == 0 ? 0 : 1;
 }

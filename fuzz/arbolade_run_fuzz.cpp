@@ -109,7 +109,10 @@ std::vector<std::string> referenceLines(Values values) {
 // The LineWriter is a plain function pointer, so a run's lines go to a buffer at file scope.
 std::vector<std::string> capturedLines;
 
-void captureLine(std::string_view line) { capturedLines.emplace_back(line); }
+int captureLine(std::string_view line) {
+  capturedLines.emplace_back(line);
+  return 0;
+}
 
 std::string lineText(const std::vector<std::string>& lines, std::size_t i) {
   return i < lines.size() ? fuzz::bytesText(lines[i]) : "no line";
@@ -122,7 +125,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::vector<std::string> expected = referenceLines(values);
 
   capturedLines.clear();
-  const std::int64_t count = enumerateHeaps(IntegerList(values.begin(), values.end()), captureLine);
+  const RunResult run = enumerateHeaps(IntegerList(values.begin(), values.end()), {captureLine});
 
   const std::string input = listText(values);
   for (std::size_t i = 0; i < expected.size() || i < capturedLines.size(); ++i) {
@@ -131,9 +134,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                            lineText(expected, i), lineText(capturedLines, i));
     }
   }
-  if (std::cmp_not_equal(count, expected.size() - 1)) {
-    fuzz::propertyFailed("enumerateHeaps returns the number of heap lines", input,
-                         std::to_string(expected.size() - 1), std::to_string(count));
+  if (std::cmp_not_equal(run.count, expected.size() - 1) || run.writeError != 0) {
+    fuzz::propertyFailed("enumerateHeaps returns the number of heap lines and no error", input,
+                         std::to_string(expected.size() - 1) + ", error 0",
+                         std::to_string(run.count) + ", error " + std::to_string(run.writeError));
   }
   return 0;
 }
