@@ -10,7 +10,7 @@ void runProducer(void* queue) {
   try {
     c.body(c, c.context);
   } catch (...) {
-    task_switch::rethrowIfUnwinding();
+    task_switch::rethrowIfUnwinding(c.task);
     close(c, std::current_exception());
     return;
   }

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <memory>
+#include <new>
 #include <vector>
 
 #include "permutation_queue.h"
@@ -102,6 +104,48 @@ TEST(SendOrderTest, DeepListRunsOnTheProducersStack) {
   ASSERT_TRUE(second.has_value());
   EXPECT_EQ((*second)[0], original[1]);
   EXPECT_EQ((*second)[1], original[0]);
+}
+
+TEST(SendOrderTest, AQueueDestroyedMidRunUnwindsTheProducer) {
+  // When the main task stops early (a write failed), the producer is waiting in a send; dropping
+  // the queue unwinds its stack, running the destructors of what it holds.
+  bool unwound = false;
+  auto body = [&unwound](PermutationQueue& queue) {
+    const auto onUnwind = [](bool* flag) { *flag = true; };
+    const std::unique_ptr<bool, decltype(onUnwind)> guard(&unwound, onUnwind);
+    for (std::int64_t v = 0;; ++v) permutation_queue::send(queue, IntegerList{v});
+  };
+  {
+    PermutationQueue c;
+    permutation_queue::start(c, producerStackBytes(1), body);
+    ASSERT_TRUE(permutation_queue::receive(c).has_value());
+    ASSERT_TRUE(permutation_queue::receive(c).has_value());
+    EXPECT_FALSE(unwound);
+  }
+  EXPECT_TRUE(unwound);
+}
+
+TEST(SendOrderTest, AFailingProducerClosesTheQueueAndTheReceiverRethrows) {
+  // Memory that runs out in the producer task must reach the main task, after the lists that were
+  // sent before it.
+  auto body = [](PermutationQueue& queue) {
+    permutation_queue::send(queue, IntegerList{1});
+    permutation_queue::send(queue, IntegerList{2});
+    throw std::bad_alloc();
+  };
+  PermutationQueue c;
+  permutation_queue::start(c, producerStackBytes(1), body);
+  std::vector<Plain> received;
+  EXPECT_THROW(
+      {
+        while (const auto h = permutation_queue::receive(c)) {
+          received.emplace_back(h->begin(), h->end());
+        }
+      },
+      std::bad_alloc);
+  EXPECT_EQ(received, (std::vector<Plain>{{1}, {2}}));
+  // The failure stays with the close.
+  EXPECT_THROW(static_cast<void>(permutation_queue::receive(c)), std::bad_alloc);
 }
 
 }  // namespace

@@ -14,8 +14,10 @@
 //   resumeProducer(task)    main task: runs the producer until it resumes the main task
 //   resumeMain(task)        producer: runs the main task until it resumes the producer; the one
 //                           producer-side switch, never inlined
-//   rethrowIfUnwinding()    in a catch-all on the producer's stack: lets the backend's own
+//   rethrowIfUnwinding(task)
+//                           in a catch-all on the producer's stack: lets the backend's own
 //                           unwinding pass
+//   ~Task                   unwinds a producer still waiting in a send, on its own stack
 #pragma once
 
 #if ARBOLADE_INLINE_SWITCH

@@ -13,6 +13,16 @@ struct BorrowedStack {
 
 }  // namespace
 
+Task::~Task() {
+  // AddressSanitizer hears of the switch to the producer's stack here and of the one back in
+  // rethrowIfUnwinding. A producer that never ran is unwound before it could reach that, and so
+  // goes unannounced both ways.
+  if (!peer || mainStack.bottom == nullptr) return;
+  void* const fakeStack = leavingStack({stack.bottom, stack.size});
+  peer = boost::context::fiber();
+  arrivedOnStack(fakeStack);
+}
+
 void resumeMain(Task& task) {
   void* const fakeStack = leavingStack(task.mainStack);
   task.peer = std::move(task.peer).resume();

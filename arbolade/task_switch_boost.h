@@ -16,6 +16,12 @@ namespace task_switch {
 inline constexpr std::string_view kBackend = "boost";
 
 struct Task {
+  Task() = default;
+  Task(const Task&) = delete;
+  Task& operator=(const Task&) = delete;
+  // A producer still waiting in a send is unwound by the fiber's destructor, on its own stack.
+  ~Task();
+
   // Declared before the fiber, so that a fiber destroyed while suspended unwinds on a stack that
   // is still there.
   TaskStack stack;
@@ -38,12 +44,15 @@ void resumeMain(Task& task);
 
 void start(Task& task, std::size_t stackBytes, void (*entry)(void*), void* argument);
 
-// A fiber destroyed while suspended is unwound by an exception of the library's own, which must
-// reach the library.
-inline void rethrowIfUnwinding() {
+// In a catch-all on the producer's stack: lets the unwinding of a destroyed Task pass. The fiber
+// is unwound by an exception of the library's own, which must reach the library; it arrives from
+// the Task's destructor and goes back to it once the unwinding is done.
+inline void rethrowIfUnwinding(Task& task) {
   try {
     throw;
   } catch (const boost::context::detail::forced_unwind&) {
+    arrivedOnStack(nullptr);
+    leavingStack(task.mainStack, /*forGood=*/true);
     throw;
   } catch (...) {
   }

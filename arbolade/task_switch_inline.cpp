@@ -30,7 +30,13 @@ namespace {
 
 [[noreturn]] void enterTask(Task* task) noexcept {
   arrivedOnStack(nullptr, &task->mainStack);
-  task->entry(task->argument);
+  task->started = true;
+  try {
+    task->entry(task->argument);
+  } catch (const Unwind&) {
+    // The Task is being destroyed; its destructor waits for this last switch.
+  }
+  task->finished = true;
   leavingStack(task->mainStack, /*forGood=*/true);
   switchStacks(&task->suspended);
   __builtin_unreachable();
@@ -49,6 +55,13 @@ void resumeMain(Task& task) {
   void* const fakeStack = leavingStack(task.mainStack);
   switchStacks(&task.suspended);
   arrivedOnStack(fakeStack);
+  if (task.unwinding) throw Unwind{};
+}
+
+Task::~Task() {
+  if (!started || finished) return;
+  unwinding = true;
+  resumeProducer(*this);
 }
 
 void start(Task& task, std::size_t stackBytes, void (*entry)(void*), void* argument) {

@@ -47,6 +47,13 @@ namespace task_switch {
 inline constexpr std::string_view kBackend = "inline";
 
 struct Task {
+  Task() = default;
+  Task(const Task&) = delete;
+  Task& operator=(const Task&) = delete;
+  // A producer still waiting in a send is unwound first, on its own stack, so that what its
+  // frames hold is destroyed.
+  ~Task();
+
   // The stack pointer of whichever side is suspended. From there up, its stack holds the address
   // it resumes at, then its rbx and rbp; before the first switch, what the trampoline needs.
   void* suspended = nullptr;
@@ -54,7 +61,14 @@ struct Task {
   StackBounds mainStack;  // learnt on the first switch, for AddressSanitizer
   void (*entry)(void*) = nullptr;
   void* argument = nullptr;
+  bool started = false;
+  bool finished = false;
+  // Set by the destructor: the producer's next return from resumeMain throws Unwind.
+  bool unwinding = false;
 };
+
+// Thrown on the producer's stack to unwind it, and caught at its bottom.
+struct Unwind {};
 
 // Suspends the running side, leaving its stack pointer in *suspended, and resumes the side whose
 // stack pointer was there. Returns when some switch resumes this one.
@@ -95,7 +109,14 @@ void resumeMain(Task& task);
 
 void start(Task& task, std::size_t stackBytes, void (*entry)(void*), void* argument);
 
-// Nothing of this backend unwinds the producer's stack.
-inline void rethrowIfUnwinding() {}
+// In a catch-all on the producer's stack: lets the unwinding of a destroyed Task pass.
+inline void rethrowIfUnwinding(Task& /*task*/) {
+  try {
+    throw;
+  } catch (const Unwind&) {
+    throw;
+  } catch (...) {
+  }
+}
 
 }  // namespace task_switch
