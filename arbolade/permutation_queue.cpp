@@ -22,6 +22,11 @@ void startProducer(PermutationQueue& c, std::size_t stackBytes,
         try {
           body(c);
         } catch (const boost::context::detail::forced_unwind&) {
+#if ARBOLADE_ASAN
+          // Arrived from the queue's destructor, and about to go back to it.
+          __sanitizer_finish_switch_fiber(nullptr, &c.mainStack.bottom, &c.mainStack.size);
+          __sanitizer_start_switch_fiber(nullptr, c.mainStack.bottom, c.mainStack.size);
+#endif
           throw;
         } catch (...) {
           c.failure = std::current_exception();
@@ -35,4 +40,18 @@ void startProducer(PermutationQueue& c, std::size_t stackBytes,
 #endif
         return std::move(c.peer);
       });
+}
+
+PermutationQueue::~PermutationQueue() {
+#if ARBOLADE_ASAN
+  // AddressSanitizer hears of the switch to the producer's stack here, and of the one back in the
+  // producer's handler of the unwinding. A producer that never ran is destroyed unannounced, as
+  // Boost unwinds it before it reaches that handler.
+  if (peer && mainStack.bottom != nullptr) {
+    void* fakeStack = nullptr;
+    __sanitizer_start_switch_fiber(&fakeStack, producerStack.bottom, producerStack.size);
+    peer = boost::context::fiber();  // destroys the producer, which unwinds it
+    __sanitizer_finish_switch_fiber(fakeStack, nullptr, nullptr);
+  }
+#endif
 }

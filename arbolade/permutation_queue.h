@@ -24,6 +24,13 @@ struct StackBounds {
 
 // One sender (the producer task) and one receiver (the main task).
 struct PermutationQueue {
+  PermutationQueue() = default;
+  PermutationQueue(const PermutationQueue&) = delete;
+  PermutationQueue& operator=(const PermutationQueue&) = delete;
+  // A producer still waiting in a send, when the main task stops early, is unwound here on its
+  // own stack (Boost.Context throws its forced_unwind there).
+  ~PermutationQueue();
+
   // Whichever side is not running: the producer while the main task runs, and the reverse.
   boost::context::fiber peer;
   // The list in hand-over; valid only between a send and the receive it completes.

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <memory>
+#include <new>
 #include <vector>
 
 #include "permutation_queue.h"
@@ -78,6 +80,45 @@ TEST(SendOrderTest, ReceivedListsAreTheReceiversOwn) {
   ASSERT_EQ(held.size(), 24U);
   EXPECT_EQ(Plain(held.front().begin(), held.front().end()), (Plain{1, 2, 3, 4}));
   EXPECT_EQ(Plain(held.back().begin(), held.back().end()), (Plain{2, 3, 4, 1}));
+}
+
+TEST(SendOrderTest, AFailingProducerClosesTheQueueAndTheReceiverRethrows) {
+  // Memory that runs out in the producer task must reach the main task, after the lists that were
+  // sent before it.
+  PermutationQueue c;
+  startProducer(c, producerStackBytes(1), [](PermutationQueue& queue) {
+    send(queue, IntegerList{1});
+    send(queue, IntegerList{2});
+    throw std::bad_alloc();
+  });
+  std::vector<Plain> received;
+  EXPECT_THROW(
+      {
+        while (const auto h = receive(c)) received.emplace_back(h->begin(), h->end());
+      },
+      std::bad_alloc);
+  EXPECT_EQ(received, (std::vector<Plain>{{1}, {2}}));
+  EXPECT_TRUE(c.closed);
+  // The failure stays with the close.
+  EXPECT_THROW(static_cast<void>(receive(c)), std::bad_alloc);
+}
+
+TEST(SendOrderTest, AQueueDestroyedMidRunUnwindsTheProducer) {
+  // When the main task stops early (a write failed), the producer is waiting in a send; dropping
+  // the queue unwinds its stack, running the destructors of what it holds.
+  bool unwound = false;
+  {
+    PermutationQueue c;
+    startProducer(c, producerStackBytes(1), [&unwound](PermutationQueue& queue) {
+      const auto onUnwind = [](bool* flag) { *flag = true; };
+      const std::unique_ptr<bool, decltype(onUnwind)> guard(&unwound, onUnwind);
+      for (std::int64_t v = 0;; ++v) send(queue, IntegerList{v});
+    });
+    ASSERT_TRUE(receive(c).has_value());
+    ASSERT_TRUE(receive(c).has_value());
+    EXPECT_FALSE(unwound);
+  }
+  EXPECT_TRUE(unwound);
 }
 
 TEST(SendOrderTest, DeepListRunsOnTheProducersStack) {
