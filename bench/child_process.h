@@ -6,7 +6,7 @@
 
 struct ChildRun {
   double seconds;  // wall time from spawn to reaping
-  int status;      // as waitpid reports it
+  int status;      // the exit status, or -1 when a signal ended the program
 };
 
 ChildRun runToDevNull(const std::vector<std::string>& argv);
