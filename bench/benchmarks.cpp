@@ -17,7 +17,7 @@
 #include <string_view>
 #include <vector>
 
-#include "child_process.h"
+#include "support/child_process.h"
 
 namespace {
 
@@ -34,6 +34,14 @@ constexpr Program kFloors[] = {{"best floor", BEST_FLOOR_PATH}, {"plain floor", 
 
 std::int64_t factorial(std::int64_t n) { return n <= 1 ? 1 : n * factorial(n - 1); }
 
+// Runs argv with its standard output sent to the file at `path`.
+ChildOutcome runToFile(const std::vector<std::string>& argv, const std::string& path = "/dev/null") {
+  ChildOptions options;
+  options.stdoutKind = StdoutKind::Path;
+  options.stdoutPath = path;
+  return runChild(argv, options);
+}
+
 std::vector<std::string> command(const char* path, std::int64_t n) {
   std::vector<std::string> argv{path};
   for (std::int64_t v = 1; v <= n; ++v) argv.push_back(std::to_string(v));
@@ -43,8 +51,8 @@ std::vector<std::string> command(const char* path, std::int64_t n) {
 void WholeRun(benchmark::State& state, const char* path) {
   const std::vector<std::string> argv = command(path, state.range(0));
   for (auto _ : state) {
-    const ChildRun run = runToFile(argv);
-    if (run.status != 0) {
+    const ChildOutcome run = runToFile(argv);
+    if (run.exitStatus != 0) {
       state.SkipWithError("the program failed");
       break;
     }
@@ -53,7 +61,7 @@ void WholeRun(benchmark::State& state, const char* path) {
 }
 
 void ProcessStart(benchmark::State& state, const std::vector<std::string>& argv) {
-  for (auto _ : state) state.SetIterationTime(runToFile(argv).wallSeconds);
+  for (auto _ : state) state.SetIterationTime(runToFile(argv).seconds);
 }
 
 void registerBenchmarks() {

@@ -1,90 +1,36 @@
-// End-to-end tests of the soundex binary: exact output bytes, standard error and exit status.
+// End-to-end tests of the soundex binary: exact output bytes, standard error and exit status, a
+// full non-blocking pipe, a reader that leaves, and limits on the address space.
 #include <gtest/gtest.h>
 
-#include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include <fcntl.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
+#include "support/child_process.h"
 #include "test_text.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#define UNDER_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define UNDER_ADDRESS_SANITIZER 1
+#endif
+#endif
 
 namespace {
 
+using namespace std::chrono_literals;
 using namespace std::string_view_literals;
 
-enum class Stdout { Pipe, DevFull, ClosedPipe };
-
-struct Outcome {
-  std::string out;
-  std::string err;
-  int exitStatus = -1;  // -1 when a signal ended the process
-  int signal = 0;
-};
-
-std::string readAll(int fd) {
-  std::string bytes;
-  char buffer[4096];
-  for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) != 0;) {
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      ADD_FAILURE() << "read failed";
-      break;
-    }
-    bytes.append(buffer, static_cast<std::size_t>(n));
-  }
-  ::close(fd);
-  return bytes;
-}
-
 // Runs the binary with exactly these arguments after the program name, with no shell between.
-Outcome runSoundex(const std::vector<std::string>& arguments, Stdout stdoutKind = Stdout::Pipe) {
-  int outPipe[2];
-  int errPipe[2];
-  if (::pipe(outPipe) != 0 || ::pipe(errPipe) != 0) {
-    ADD_FAILURE() << "pipe failed";
-    return {};
-  }
-  // The child's stdout is outPipe[1]; the parent keeps outPipe[0] only to read from it.
-  if (stdoutKind == Stdout::DevFull) {
-    ::close(outPipe[1]);
-    outPipe[1] = ::open("/dev/full", O_WRONLY);
-  }
-  if (stdoutKind != Stdout::Pipe) ::close(outPipe[0]);
-
-  std::vector<std::string> argvText{SOUNDEX_PATH};
-  argvText.insert(argvText.end(), arguments.begin(), arguments.end());
-  std::vector<char*> argv;
-  argv.reserve(argvText.size() + 1);
-  for (std::string& text : argvText) argv.push_back(text.data());
-  argv.push_back(nullptr);
-
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    ::dup2(outPipe[1], STDOUT_FILENO);
-    ::dup2(errPipe[1], STDERR_FILENO);
-    // Whatever the test runner does with SIGPIPE, the program starts with the default action.
-    std::signal(SIGPIPE, SIG_DFL);
-    ::execv(argv[0], argv.data());
-    ::_exit(127);
-  }
-  ::close(outPipe[1]);
-  ::close(errPipe[1]);
-  Outcome outcome;
-  // The program writes a few dozen bytes at most, far below a pipe's capacity, so reading the
-  // two pipes one after the other cannot block it.
-  if (stdoutKind == Stdout::Pipe) outcome.out = readAll(outPipe[0]);
-  outcome.err = readAll(errPipe[0]);
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  if (WIFEXITED(status)) outcome.exitStatus = WEXITSTATUS(status);
-  if (WIFSIGNALED(status)) outcome.signal = WTERMSIG(status);
-  return outcome;
+ChildOutcome runSoundex(const std::vector<std::string>& arguments,
+                        const ChildOptions& options = {}) {
+  std::vector<std::string> argv{SOUNDEX_PATH};
+  argv.insert(argv.end(), arguments.begin(), arguments.end());
+  return runChild(argv, options);
 }
 
 struct LineCase {
@@ -93,35 +39,32 @@ struct LineCase {
 };
 
 const LineCase kLineCases[] = {
-    {{"Robert"}, "\x22\x72\x31\x36\x33\x22\x0a"sv},
-    {{"Robert", "Smith"}, "\x22\x72\x31\x36\x33\x22\x0a"sv},  // further arguments are ignored
-    {{"X-ray"}, "\x22\x78\x5c\x78\x30\x30\x36\x30\x22\x0a"sv},
-    {{"\"ab"}, "\x22\x5c\x22\x31\x30\x30\x22\x0a"sv},
-    {{"\\x"}, "\x22\x5c\x5c\x32\x30\x30\x22\x0a"sv},
-    {{"\tx"}, "\x22\x5c\x74\x32\x30\x30\x22\x0a"sv},
-    {{" bob"}, "\x22\x20\x31\x30\x30\x22\x0a"sv},
-    {{"\xc3\x89mile"}, "\x22\xc3\xa9\x35\x34\x30\x22\x0a"sv},
-    {{"\xc2\xa0"
-      "b"},
-     "\x22\x5c\x75\x30\x30\x61\x30\x31\x30\x30\x22\x0a"sv},
+    {{"Robert"}, "\"r163\"\n"},
+    {{"Robert", "Smith"}, "\"r163\"\n"},  // further arguments are ignored
+    {{"X-ray"}, "\"x\\x0060\"\n"},
+    {{"\"ab"}, "\"\\\"100\"\n"},
+    {{"\\x"}, "\"\\\\200\"\n"},
+    {{"\tx"}, "\"\\t200\"\n"},
+    {{" bob"}, "\" 100\"\n"},
+    {{"Émile"}, "\"é540\"\n"},
+    {{"\u00a0b"}, "\"\\u00a0100\"\n"},
     {{"\x7f"
       "b"},
-     "\x22\x5c\x78\x37\x66\x31\x30\x30\x22\x0a"sv},
+     "\"\\x7f100\"\n"},
     // The longest line, 25 bytes.
-    {{"\xf3\xa0\x80\x81"
+    {{"\U000E0001"
       "123"},
-     "\x22\x5c\x55\x30\x30\x30\x65\x30\x30\x30\x31\x5c\x78\x30\x30\x5c\x78\x30\x30\x5c\x78\x30"
-     "\x30\x22\x0a"sv},
-    // Any bytes reach the program unchanged.
+     "\"\\U000e0001\\x00\\x00\\x00\"\n"},
+    // Any bytes reach the program unchanged; each ill-formed one is read as U+FFFD.
     {{"\xff\xfe"
       "abc"},
-     "\"\xef\xbf\xbd\\x0012\"\n"sv},
+     "\"\uFFFD\\x0012\"\n"},
     {{""}, "\"\"\n"sv},  // the empty name has the empty key
 };
 
 TEST(CommandTest, PrintsTheQuotedKeyLine) {
   for (const LineCase& c : kLineCases) {
-    const Outcome got = runSoundex(c.arguments);
+    const ChildOutcome got = runSoundex(c.arguments);
     const std::string name = hexBytes(c.arguments[0]);
     EXPECT_EQ(hexBytes(got.out), hexBytes(c.want)) << "soundex " << name;
     EXPECT_EQ(got.err, "") << "soundex " << name;
@@ -130,22 +73,128 @@ TEST(CommandTest, PrintsTheQuotedKeyLine) {
 }
 
 TEST(CommandTest, MissingNameIsAUsageError) {
-  const Outcome got = runSoundex({});
+  const ChildOutcome got = runSoundex({});
   EXPECT_EQ(got.out, "");
   EXPECT_EQ(got.err, "usage: soundex NAME\n");
   EXPECT_EQ(got.exitStatus, 2);
 }
 
 TEST(CommandTest, WriteErrorIsReported) {
-  const Outcome got = runSoundex({"Robert"}, Stdout::DevFull);
+  ChildOptions options;
+  options.stdoutKind = StdoutKind::Path;
+  options.stdoutPath = "/dev/full";
+  const ChildOutcome got = runSoundex({"Robert"}, options);
   EXPECT_EQ(got.err, "soundex: write error: No space left on device\n");
   EXPECT_EQ(got.exitStatus, 1);
 }
 
-TEST(CommandTest, ReaderThatWentAwayEndsTheRunQuietly) {
-  const Outcome got = runSoundex({"Robert"}, Stdout::ClosedPipe);
-  EXPECT_EQ(got.signal, SIGPIPE);
+TEST(CommandTest, AFullNonBlockingPipeIsWaitedOn) {
+  // The pipe is full before soundex starts, and its end is non-blocking: the write meets EAGAIN
+  // until the slow reader has made room, and the key must still arrive whole.
+  ChildOptions options;
+  options.pipeCapacity = 4096;
+  options.fillPipeFirst = true;
+  options.nonBlockingStdout = true;
+  options.readPause = 5ms;
+  options.readBytes = 512;
+  const ChildOutcome got = runSoundex({"Robert"}, options);
+  ASSERT_GT(got.prefilled, 0U);
+  ASSERT_GE(got.out.size(), got.prefilled);
+  EXPECT_EQ(got.out.find_first_not_of('.'), got.prefilled);
+  EXPECT_EQ(got.out.substr(got.prefilled), "\"r163\"\n");
   EXPECT_EQ(got.err, "");
+  EXPECT_EQ(got.exitStatus, 0);
+}
+
+TEST(CommandTest, AReaderThatLeavesEndsTheRun) {
+  // The reader takes one byte of a full pipe and leaves before the key can be written.
+  const struct {
+    const char* name;
+    SigpipeAction sigpipe;
+    int wantSignal;
+    int wantExitStatus;
+    std::string wantErr;
+  } cases[] = {
+      {"SIGPIPE at its default action: quietly", SigpipeAction::Default, SIGPIPE, -1, ""},
+      {"SIGPIPE ignored: the write error", SigpipeAction::Ignored, 0, 1,
+       "soundex: write error: Broken pipe\n"},
+  };
+  for (const auto& c : cases) {
+    ChildOptions options;
+    options.pipeCapacity = 4096;
+    options.fillPipeFirst = true;
+    options.closeAfterBytes = 1;
+    options.sigpipe = c.sigpipe;
+    const ChildOutcome got = runSoundex({"Robert"}, options);
+    EXPECT_EQ(got.out, ".") << c.name;
+    EXPECT_EQ(got.signal, c.wantSignal) << c.name;
+    EXPECT_EQ(got.exitStatus, c.wantExitStatus) << c.name;
+    EXPECT_EQ(got.err, c.wantErr) << c.name;
+  }
+}
+
+TEST(CommandTest, EveryAddressSpaceLimitGivesTheKeyOrTheMessageNeverAnAbort) {
+#ifdef UNDER_ADDRESS_SANITIZER
+  GTEST_SKIP() << "AddressSanitizer reserves terabytes of address space for its shadow memory";
+#endif
+  // The longest single argument Linux passes, 131071 bytes; the decoded name, its lower-cased
+  // copy and the lists after it take a few megabytes.
+  std::string name = "R";
+  while (name.size() + 5 <= 131071) name += "obert";
+  name.resize(131071, 'b');
+  const std::string want = "\"r163\"\n";
+  constexpr std::size_t kKiB = 1024;
+  constexpr std::size_t kMiB = 1024 * kKiB;
+  constexpr std::size_t kGiB = 1024 * kMiB;
+
+  const auto under = [&](std::size_t limit) {
+    ChildOptions options;
+    options.addressSpaceLimit = limit;
+    return runSoundex({name}, options);
+  };
+  const auto ranItsCourse = [&](const ChildOutcome& run) {
+    return (run.exitStatus == 0 && run.out == want && run.err.empty()) ||
+           (run.exitStatus == 1 && run.out.empty() && run.err == "soundex: out of memory\n");
+  };
+  // Below some limit the program never reaches main: the kernel refuses the exec or ends the
+  // process while it maps it, or the C library's start-up fails (soundex is linked statically,
+  // so there is no dynamic loader to report it).
+  const auto neverStarted = [](const ChildOutcome& run) {
+    return run.out.empty() && !run.err.starts_with("soundex:") &&
+           (run.execError != 0 || run.exitStatus == 127 || run.signal == SIGSEGV ||
+            run.signal == SIGKILL);
+  };
+
+  std::size_t high = 4 * kMiB;
+  while (under(high).exitStatus != 0) {
+    high *= 2;
+    ASSERT_LE(high, 4 * kGiB) << "the key never came under any limit";
+  }
+  std::size_t starts = 0;  // the lowest limit at which the program has been seen to run
+  std::size_t messages = 0;
+  std::size_t failures = 0;
+  std::vector<std::size_t> neverStartedAt;
+  for (std::size_t limit = high; limit >= 64 * kKiB && failures < 10; limit -= 4 * kKiB) {
+    const ChildOutcome run = under(limit);
+    if (ranItsCourse(run)) {
+      starts = limit;
+      if (run.exitStatus == 1) ++messages;
+    } else if (neverStarted(run)) {
+      neverStartedAt.push_back(limit);
+    } else {
+      ++failures;
+      ADD_FAILURE() << "under a limit of " << limit / kKiB << " KiB: status " << run.exitStatus
+                    << ", signal " << run.signal << ", standard output " << hexBytes(run.out)
+                    << ", standard error: " << run.err;
+    }
+  }
+  EXPECT_GT(messages, 0U) << "no limit made memory run out";
+  // Once the program has run under some limit, it starts under every higher one, give or take
+  // a few pages that the layout of the address space may move from run to run.
+  for (const std::size_t limit : neverStartedAt) {
+    EXPECT_LT(limit, starts + 64 * kKiB) << "did not start under " << limit / kKiB
+                                         << " KiB, yet ran under " << starts / kKiB << " KiB";
+  }
 }
 
 }  // namespace

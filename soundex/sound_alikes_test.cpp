@@ -13,17 +13,34 @@ struct RemoveCase {
   std::string_view want;
 };
 
+// One case per line, each comment beside the row it is about; clang-format would pack the rows
+// into columns.
+// clang-format off
 const RemoveCase kRemoveCases[] = {
-    {"", ""},                                      // nothing in, nothing out
-    {"b", "b"},   {"bb", "b"},    {"bcb", "bcb"},  // a repeat only of the last kept character
-    {"ck", "c"},  {"kc", "k"},    {"qk", "q"},    {"kq", "k"},
-    {"qck", "q"}, {"cs", "c"},    {"sc", "sc"},  // s sounds like c, but c is not listed under s
-    {"cks", "c"}, {"kcs", "ks"},  // s is judged against the kept k, not against the dropped c
-    {"ckc", "c"}, {"cscs", "c"},  {"gj", "g"},    {"jg", "j"},
-    {"gjg", "g"}, {"cgc", "cgc"}, {"11", "1"},  // repeats of any character, not only letters
-    {"CK", "CK"},                               // the table is case-sensitive
+    {"", ""},  // nothing in, nothing out
+    {"b", "b"},
+    {"bb", "b"},
+    {"bcb", "bcb"},  // a repeat only of the last kept character
+    {"ck", "c"},
+    {"kc", "k"},
+    {"qk", "q"},
+    {"kq", "k"},
+    {"qck", "q"},
+    {"cs", "c"},
+    {"sc", "sc"},  // s sounds like c, but c is not listed under s
+    {"cks", "c"},
+    {"kcs", "ks"},  // s is judged against the kept k, not against the dropped c
+    {"ckc", "c"},
+    {"cscs", "c"},
+    {"gj", "g"},
+    {"jg", "j"},
+    {"gjg", "g"},
+    {"cgc", "cgc"},
+    {"11", "1"},  // repeats of any character, not only letters
+    {"CK", "CK"},  // the table is case-sensitive
     {"Cc", "Cc"},
 };
+// clang-format on
 
 TEST(RemoveConsecutiveTest, DropsRepeatsAndSoundAlikesOfTheLastKept) {
   for (const RemoveCase& c : kRemoveCases) {

@@ -34,7 +34,7 @@ TEST(WholeRunOutputTest, PrintsDistinctHeapsInSendOrderThenTheCount) {
       {{"0", "-0", "+0"}, "(0 (0) (0))\t[0 0 0]\n1 heaps possible\n"},
   };
   for (const auto& c : cases) {
-    const Outcome run = runArbolade(c.args);
+    const ChildOutcome run = runArbolade(c.args);
     EXPECT_EQ(run.out, c.want) << ::testing::PrintToString(c.args);
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(run.exitStatus, 0);
@@ -46,7 +46,7 @@ TEST(WholeRunOutputTest, CountsTheHeapsOfDistinctValues) {
   std::vector<std::string> args;
   for (int n = 1; n <= 7; ++n) {
     args.push_back(std::to_string(n));
-    const Outcome run = runArbolade(args);
+    const ChildOutcome run = runArbolade(args);
     const std::string summary = wantCounts[n - 1] + " heaps possible\n";
     ASSERT_GE(run.out.size(), summary.size());
     EXPECT_EQ(run.out.substr(run.out.size() - summary.size()), summary) << n;

@@ -1,0 +1,279 @@
+#include "child_process.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <csignal>
+#include <system_error>
+#include <thread>
+#include <utility>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+[[noreturn]] void fail(const char* call) {
+  throw std::system_error(errno, std::generic_category(), call);
+}
+
+// A descriptor that is closed when it goes out of scope, unless it was closed before.
+class Descriptor {
+ public:
+  Descriptor() = default;
+  explicit Descriptor(int fd) : fd_(fd) {}
+  Descriptor(Descriptor&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+  Descriptor& operator=(Descriptor&& other) noexcept {
+    std::swap(fd_, other.fd_);
+    return *this;
+  }
+  Descriptor(const Descriptor&) = delete;
+  Descriptor& operator=(const Descriptor&) = delete;
+  ~Descriptor() { close(); }
+
+  int get() const { return fd_; }
+  bool open() const { return fd_ >= 0; }
+  // A close that fails still releases the descriptor, so it is never retried.
+  void close() {
+    if (fd_ >= 0) ::close(std::exchange(fd_, -1));
+  }
+
+ private:
+  int fd_ = -1;
+};
+
+// Read end first, then write end.
+std::pair<Descriptor, Descriptor> makePipe() {
+  std::array<int, 2> ends{};
+  if (::pipe2(ends.data(), O_CLOEXEC) != 0) fail("pipe2");
+  return {Descriptor(ends[0]), Descriptor(ends[1])};
+}
+
+std::pair<Descriptor, Descriptor> makeSocketPair() {
+  std::array<int, 2> ends{};
+  if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends.data()) != 0) fail("socketpair");
+  return {Descriptor(ends[0]), Descriptor(ends[1])};
+}
+
+void addStatusFlag(int fd, int flag) {
+  const int flags = ::fcntl(fd, F_GETFL);
+  if (flags < 0 || ::fcntl(fd, F_SETFL, flags | flag) != 0) fail("fcntl F_SETFL");
+}
+
+void removeStatusFlag(int fd, int flag) {
+  const int flags = ::fcntl(fd, F_GETFL);
+  if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~flag) != 0) fail("fcntl F_SETFL");
+}
+
+// Writes '.' into the pipe until it takes no more; returns how many bytes it took.
+std::size_t fillPipe(int writeEnd) {
+  addStatusFlag(writeEnd, O_NONBLOCK);
+  const std::string dots(4096, '.');
+  std::size_t filled = 0;
+  for (;;) {
+    const ssize_t written = ::write(writeEnd, dots.data(), dots.size());
+    if (written > 0) {
+      filled += static_cast<std::size_t>(written);
+    } else if (written < 0 && errno == EAGAIN) {
+      break;
+    } else if (written == 0 || errno != EINTR) {
+      fail("write");
+    }
+  }
+  removeStatusFlag(writeEnd, O_NONBLOCK);
+  return filled;
+}
+
+// What the child reports through its close-on-exec pipe when it cannot run the program.
+struct SetupFailure {
+  int error = 0;
+};
+
+// In the child: tells the runner why the program cannot run, and ends.
+[[noreturn]] void giveUp(int reportFd, int error) {
+  const SetupFailure failure{error};
+  // Nothing more can be done if the report cannot be written; the status still says 127.
+  static_cast<void>(::write(reportFd, &failure, sizeof failure));
+  ::_exit(127);
+}
+
+// In the child, between fork and exec: only async-signal-safe calls, and nothing allocated.
+[[noreturn]] void becomeProgram(char* const* argv, int stdoutFd, int stderrFd, int reportFd,
+                                const ChildOptions& options) {
+  const auto give = [reportFd](int error) { giveUp(reportFd, error); };
+  struct sigaction action {};
+  action.sa_handler = options.sigpipe == SigpipeAction::Ignored ? SIG_IGN : SIG_DFL;
+  if (::sigemptyset(&action.sa_mask) != 0 || ::sigaction(SIGPIPE, &action, nullptr) != 0) {
+    give(errno);
+  }
+  sigset_t pipeSignal;
+  if (::sigemptyset(&pipeSignal) != 0 || ::sigaddset(&pipeSignal, SIGPIPE) != 0) give(errno);
+  const int how = options.sigpipe == SigpipeAction::Blocked ? SIG_BLOCK : SIG_UNBLOCK;
+  if (::sigprocmask(how, &pipeSignal, nullptr) != 0) give(errno);
+  // dup2 leaves the copy open across exec; a descriptor that already has its number keeps its
+  // close-on-exec flag, which is cleared instead.
+  for (const auto& [from, to] : {std::pair{stdoutFd, STDOUT_FILENO}, {stderrFd, STDERR_FILENO}}) {
+    if (from == to ? ::fcntl(to, F_SETFD, 0) != 0 : ::dup2(from, to) < 0) give(errno);
+  }
+  if (options.addressSpaceLimit != 0) {
+    const rlimit limit{options.addressSpaceLimit, options.addressSpaceLimit};
+    if (::setrlimit(RLIMIT_AS, &limit) != 0) give(errno);
+  }
+  ::execv(argv[0], argv);
+  giveUp(reportFd, errno);
+}
+
+// The errno the child reported, or 0 once exec has closed the report pipe.
+int setupError(int reportFd) {
+  SetupFailure failure;
+  for (;;) {
+    const ssize_t got = ::read(reportFd, &failure, sizeof failure);
+    if (got == 0) return 0;
+    if (got == static_cast<ssize_t>(sizeof failure)) return failure.error;
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) fail("read");
+    // A short report cannot come from one write of a few bytes into an empty pipe.
+    throw std::system_error(EIO, std::generic_category(), "short report from the child");
+  }
+}
+
+// Takes one read of `fd` into `into`; false once the writer has closed its end.
+bool readSome(int fd, std::string& into, std::size_t most) {
+  std::array<char, 65536> buffer{};
+  for (;;) {
+    const ssize_t got = ::read(fd, buffer.data(), std::min(most, buffer.size()));
+    if (got > 0) {
+      into.append(buffer.data(), static_cast<std::size_t>(got));
+      return true;
+    }
+    if (got == 0) return false;
+    if (errno == EINTR) continue;
+    // The child's end may be non-blocking, but the runner's is not; a socket may still say so.
+    if (errno == EAGAIN) return true;
+    fail("read");
+  }
+}
+
+// True once the reader holds what it wanted; `out` is then cut to it.
+bool readerIsDone(std::string& out, const ChildOptions& options) {
+  if (options.closeAfterBytes != 0 && out.size() >= options.closeAfterBytes) {
+    out.resize(options.closeAfterBytes);
+    return true;
+  }
+  if (options.closeAfterLines == 0) return false;
+  std::size_t lines = 0;
+  for (std::size_t i = 0; i < out.size(); ++i) {
+    if (out[i] == '\n' && ++lines == options.closeAfterLines) {
+      out.resize(i + 1);
+      return true;
+    }
+  }
+  return false;
+}
+
+// Reads standard output and standard error as they come, until both are closed, and kills the
+// child when the time limit passes.
+void collect(Descriptor& out, Descriptor& err, pid_t pid, Clock::time_point start,
+             const ChildOptions& options, ChildOutcome& outcome) {
+  bool killed = false;
+  while (out.open() || err.open()) {
+    std::array<pollfd, 2> fds{pollfd{out.get(), POLLIN, 0}, pollfd{err.get(), POLLIN, 0}};
+    int timeout = -1;
+    if (options.timeLimit.count() != 0 && !killed) {
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+          start + options.timeLimit - Clock::now());
+      timeout = static_cast<int>(std::max<std::chrono::milliseconds::rep>(left.count(), 0));
+    }
+    // A negative descriptor is left out by poll.
+    const int ready = ::poll(fds.data(), fds.size(), timeout);
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready < 0) fail("poll");
+    if (ready == 0) {
+      if (::kill(pid, SIGKILL) != 0) fail("kill");
+      killed = true;
+      outcome.timedOut = true;
+      continue;
+    }
+    if (fds[0].revents != 0) {
+      if (options.readPause.count() != 0) std::this_thread::sleep_for(options.readPause);
+      if (!readSome(out.get(), outcome.out, options.readBytes) ||
+          readerIsDone(outcome.out, options)) {
+        out.close();
+      }
+    }
+    if (fds[1].revents != 0 && !readSome(err.get(), outcome.err, 65536)) err.close();
+  }
+}
+
+double seconds(const timeval& time) {
+  return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_usec) / 1e6;
+}
+
+void reap(pid_t pid, ChildOutcome& outcome) {
+  int status = 0;
+  rusage usage{};
+  while (::wait4(pid, &status, 0, &usage) < 0) {
+    if (errno != EINTR) fail("wait4");
+  }
+  outcome.cpuSeconds = seconds(usage.ru_utime) + seconds(usage.ru_stime);
+  if (WIFEXITED(status)) outcome.exitStatus = WEXITSTATUS(status);
+  if (WIFSIGNALED(status)) outcome.signal = WTERMSIG(status);
+}
+
+}  // namespace
+
+ChildOutcome runChild(const std::vector<std::string>& argv, const ChildOptions& options) {
+  // Everything the child needs is made before the fork: it must not allocate.
+  std::vector<std::string> texts = argv;
+  std::vector<char*> pointers;
+  pointers.reserve(texts.size() + 1);
+  for (std::string& text : texts) pointers.push_back(text.data());
+  pointers.push_back(nullptr);
+
+  ChildOutcome outcome;
+  Descriptor outRead;
+  Descriptor outWrite;
+  switch (options.stdoutKind) {
+    case StdoutKind::Pipe:
+      std::tie(outRead, outWrite) = makePipe();
+      if (options.pipeCapacity != 0 &&
+          ::fcntl(outWrite.get(), F_SETPIPE_SZ, options.pipeCapacity) < 0) {
+        fail("fcntl F_SETPIPE_SZ");
+      }
+      if (options.fillPipeFirst) outcome.prefilled = fillPipe(outWrite.get());
+      break;
+    case StdoutKind::Socket:
+      std::tie(outRead, outWrite) = makeSocketPair();
+      break;
+    case StdoutKind::Path:
+      outWrite = Descriptor(
+          ::open(options.stdoutPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
+      if (!outWrite.open()) fail("open");
+      break;
+  }
+  if (options.nonBlockingStdout) addStatusFlag(outWrite.get(), O_NONBLOCK);
+  auto [errRead, errWrite] = makePipe();
+  auto [reportRead, reportWrite] = makePipe();
+
+  const Clock::time_point start = Clock::now();
+  const pid_t pid = ::fork();
+  if (pid < 0) fail("fork");
+  if (pid == 0) {
+    becomeProgram(pointers.data(), outWrite.get(), errWrite.get(), reportWrite.get(), options);
+  }
+  // Only the child holds the write ends now, so each read ends when the child's copy closes.
+  outWrite.close();
+  errWrite.close();
+  reportWrite.close();
+  outcome.execError = setupError(reportRead.get());
+  collect(outRead, errRead, pid, start, options, outcome);
+  reap(pid, outcome);
+  outcome.seconds = std::chrono::duration<double>(Clock::now() - start).count();
+  return outcome;
+}
