@@ -37,8 +37,7 @@ template <typename Body>
 void start(PermutationQueue& c, std::size_t stackBytes, Body& body) {
   start(
       c, stackBytes,
-      [](PermutationQueue& queue, void* context) { (*static_cast<Body*>(context))(queue); },
-      &body);
+      [](PermutationQueue& queue, void* context) { (*static_cast<Body*>(context))(queue); }, &body);
 }
 
 // Producer: hands `list` to the receiver; returns once the receiver has taken it.

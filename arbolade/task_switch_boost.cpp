@@ -36,15 +36,15 @@ void start(Task& task, std::size_t stackBytes, void (*entry)(void*), void* argum
   boost::context::stack_context stack;
   stack.size = task.stack.size;
   stack.sp = static_cast<char*>(task.stack.bottom) + task.stack.size;
-  task.peer = boost::context::fiber(
-      std::allocator_arg, boost::context::preallocated(stack.sp, stack.size, stack),
-      BorrowedStack{}, [&task](boost::context::fiber&& mainTask) {
-        arrivedOnStack(nullptr, &task.mainStack);
-        task.peer = std::move(mainTask);
-        task.entry(task.argument);
-        leavingStack(task.mainStack, /*forGood=*/true);
-        return std::move(task.peer);
-      });
+  task.peer = boost::context::fiber(std::allocator_arg,
+                                    boost::context::preallocated(stack.sp, stack.size, stack),
+                                    BorrowedStack{}, [&task](boost::context::fiber&& mainTask) {
+                                      arrivedOnStack(nullptr, &task.mainStack);
+                                      task.peer = std::move(mainTask);
+                                      task.entry(task.argument);
+                                      leavingStack(task.mainStack, /*forGood=*/true);
+                                      return std::move(task.peer);
+                                    });
 }
 
 }  // namespace task_switch

@@ -68,10 +68,10 @@ void start(Task& task, std::size_t stackBytes, void (*entry)(void*), void* argum
   task.stack = TaskStack(stackBytes);
   task.entry = entry;
   task.argument = argument;
-  // What the first switch pops: the trampoline's address, then the trampoline's two values.
-  const std::uintptr_t top =
-      (reinterpret_cast<std::uintptr_t>(task.stack.bottom) + task.stack.size) & ~std::uintptr_t{15};
-  auto* const frame = reinterpret_cast<std::uintptr_t*>(top) - 4;
+  // What the first switch pops: the trampoline's address, then the trampoline's two values. The
+  // stack's top is page-aligned, and so aligned for a call.
+  void* const top = static_cast<char*>(task.stack.bottom) + task.stack.size;
+  auto* const frame = static_cast<std::uintptr_t*>(top) - 4;
   frame[0] = reinterpret_cast<std::uintptr_t>(&arboladeTaskTrampoline);
   frame[1] = reinterpret_cast<std::uintptr_t>(&task);
   frame[2] = reinterpret_cast<std::uintptr_t>(&enterTask);

@@ -33,13 +33,13 @@
 #include "task_stack.h"
 
 #if !defined(__x86_64__) || !defined(__linux__)
-#error "the inline task switch is written for x86-64 Linux; configure with ARBOLADE_TASK_SWITCH=boost"
+#error "the inline task switch is for x86-64 Linux only: use ARBOLADE_TASK_SWITCH=boost"
 #endif
 #if defined(__CET__)
-#error "the inline task switch cannot run under -fcf-protection; configure with ARBOLADE_TASK_SWITCH=boost"
+#error "the inline task switch cannot run under -fcf-protection: use ARBOLADE_TASK_SWITCH=boost"
 #endif
 #if defined(__AVX512F__)
-#error "the inline task switch does not declare the AVX-512 registers; configure with ARBOLADE_TASK_SWITCH=boost"
+#error "the inline task switch does not declare AVX-512 registers: use ARBOLADE_TASK_SWITCH=boost"
 #endif
 
 namespace task_switch {

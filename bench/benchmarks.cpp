@@ -35,7 +35,8 @@ constexpr Program kFloors[] = {{"best floor", BEST_FLOOR_PATH}, {"plain floor", 
 std::int64_t factorial(std::int64_t n) { return n <= 1 ? 1 : n * factorial(n - 1); }
 
 // Runs argv with its standard output sent to the file at `path`.
-ChildOutcome runToFile(const std::vector<std::string>& argv, const std::string& path = "/dev/null") {
+ChildOutcome runToFile(const std::vector<std::string>& argv,
+                       const std::string& path = "/dev/null") {
   ChildOptions options;
   options.stdoutKind = StdoutKind::Path;
   options.stdoutPath = path;
