@@ -99,7 +99,7 @@ struct SetupFailure {
 [[noreturn]] void giveUp(int reportFd, int error) {
   const SetupFailure failure{error};
   // Nothing more can be done if the report cannot be written; the status still says 127.
-  static_cast<void>(::write(reportFd, &failure, sizeof failure));
+  [[maybe_unused]] const ssize_t written = ::write(reportFd, &failure, sizeof failure);
   ::_exit(127);
 }
 
