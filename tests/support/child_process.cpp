@@ -202,8 +202,13 @@ void collect(Descriptor& out, Descriptor& err, pid_t pid, Clock::time_point star
     }
     if (fds[0].revents != 0) {
       if (options.readPause.count() != 0) std::this_thread::sleep_for(options.readPause);
-      if (!readSome(out.get(), outcome.out, options.readBytes) ||
-          readerIsDone(outcome.out, options)) {
+      // A reader that wants only so many bytes takes no more of the pipe, so that what it leaves
+      // there still stands in the child's way.
+      const std::size_t most =
+          options.closeAfterBytes == 0
+              ? options.readBytes
+              : std::min(options.readBytes, options.closeAfterBytes - outcome.out.size());
+      if (!readSome(out.get(), outcome.out, most) || readerIsDone(outcome.out, options)) {
         out.close();
       }
     }
