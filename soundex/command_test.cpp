@@ -9,16 +9,9 @@
 #include <string_view>
 #include <vector>
 
+#include "support/address_sanitizer.h"
 #include "support/child_process.h"
 #include "test_text.h"
-
-#if defined(__SANITIZE_ADDRESS__)
-#define UNDER_ADDRESS_SANITIZER 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define UNDER_ADDRESS_SANITIZER 1
-#endif
-#endif
 
 namespace {
 

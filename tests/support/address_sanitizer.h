@@ -1,0 +1,11 @@
+// UNDER_ADDRESS_SANITIZER is defined in a build with AddressSanitizer, which reserves terabytes of
+// address space and so leaves no room for tests that limit it.
+#pragma once
+
+#if defined(__SANITIZE_ADDRESS__)
+#define UNDER_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define UNDER_ADDRESS_SANITIZER 1
+#endif
+#endif
