@@ -1,13 +1,13 @@
-#include "enumerator.h"
+#include "arbolade/enumerator.h"
 
 #include <algorithm>
 #include <charconv>
 #include <utility>
 
-#include "heap/types.h"
-#include "list_text.h"
-#include "permutation_queue.h"
-#include "producer.h"
+#include "arbolade/heap/types.h"
+#include "arbolade/list_text.h"
+#include "arbolade/permutation_queue.h"
+#include "arbolade/producer.h"
 
 namespace {
 

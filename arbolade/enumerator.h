@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "integer_list.h"
-#include "text_set.h"
+#include "arbolade/integer_list.h"
+#include "arbolade/text_set.h"
 
 // Writes one whole line; returns 0, or the errno of the write that failed.
 using LineWriter = int (*)(std::string_view line);

@@ -1,4 +1,4 @@
-#include "integer_argument.h"
+#include "arbolade/integer_argument.h"
 
 #include <gtest/gtest.h>
 

@@ -9,7 +9,7 @@
 #include <new>
 #include <vector>
 
-#include "address_sanitizer.h"
+#include "arbolade/task/address_sanitizer.h"
 
 namespace list_allocator {
 

@@ -1,4 +1,4 @@
-#include "list_text.h"
+#include "arbolade/list_text.h"
 
 #include <charconv>
 

@@ -12,10 +12,10 @@
 #include <string_view>
 #include <utility>
 
-#include "enumerator.h"
-#include "exit_status.h"
-#include "integer_argument.h"
-#include "output.h"
+#include "arbolade/enumerator.h"
+#include "arbolade/exit_status.h"
+#include "arbolade/integer_argument.h"
+#include "arbolade/output.h"
 
 namespace {
 

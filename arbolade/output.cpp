@@ -1,4 +1,4 @@
-#include "output.h"
+#include "arbolade/output.h"
 
 #include <poll.h>
 #include <sys/socket.h>

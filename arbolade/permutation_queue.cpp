@@ -1,4 +1,4 @@
-#include "permutation_queue.h"
+#include "arbolade/permutation_queue.h"
 
 namespace permutation_queue {
 namespace {

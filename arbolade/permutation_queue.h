@@ -8,8 +8,8 @@
 #include <optional>
 #include <utility>
 
-#include "integer_list.h"
-#include "task_switch.h"
+#include "arbolade/integer_list.h"
+#include "arbolade/task/task_switch.h"
 
 namespace permutation_queue {
 

@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <utility>
 
-#include "integer_list.h"
+#include "arbolade/integer_list.h"
 
 namespace producer_detail {
 

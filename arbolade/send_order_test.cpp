@@ -5,8 +5,8 @@
 #include <new>
 #include <vector>
 
-#include "permutation_queue.h"
-#include "producer.h"
+#include "arbolade/permutation_queue.h"
+#include "arbolade/producer.h"
 
 namespace {
 

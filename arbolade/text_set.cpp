@@ -1,4 +1,4 @@
-#include "text_set.h"
+#include "arbolade/text_set.h"
 
 #include <cstring>
 #include <functional>

@@ -17,7 +17,7 @@
 #include <string_view>
 #include <vector>
 
-#include "support/child_process.h"
+#include "tests/support/child_process.h"
 
 namespace {
 

@@ -7,11 +7,11 @@
 #include <cstdlib>
 #include <utility>
 
-#include "enumerator.h"
-#include "integer_argument.h"
-#include "integer_list.h"
-#include "output.h"
-#include "producer.h"
+#include "arbolade/enumerator.h"
+#include "arbolade/integer_argument.h"
+#include "arbolade/integer_list.h"
+#include "arbolade/output.h"
+#include "arbolade/producer.h"
 
 namespace best_floor {
 

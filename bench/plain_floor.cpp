@@ -1,4 +1,4 @@
-#include "plain_floor.h"
+#include "bench/plain_floor.h"
 
 #include <unistd.h>
 
@@ -7,8 +7,8 @@
 #include <unordered_set>
 #include <utility>
 
-#include "heap/types.h"
-#include "list_text.h"
+#include "arbolade/heap/types.h"
+#include "arbolade/list_text.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "integer_argument.h"
-#include "plain_floor.h"
+#include "arbolade/integer_argument.h"
+#include "bench/plain_floor.h"
 
 int main(int argc, char** argv) {
   std::vector<std::int64_t> values;

@@ -15,10 +15,10 @@
 #include <utility>
 #include <vector>
 
-#include "enumerator.h"
-#include "integer_argument.h"
-#include "integer_list.h"
-#include "property.h"
+#include "arbolade/enumerator.h"
+#include "arbolade/integer_argument.h"
+#include "arbolade/integer_list.h"
+#include "fuzz/property.h"
 
 namespace {
 

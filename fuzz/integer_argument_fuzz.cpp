@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 
-#include "integer_argument.h"
-#include "property.h"
+#include "arbolade/integer_argument.h"
+#include "fuzz/property.h"
 
 namespace {
 

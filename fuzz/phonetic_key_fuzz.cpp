@@ -9,11 +9,11 @@
 #include <string>
 #include <string_view>
 
-#include "character.h"
-#include "phonetic_key.h"
-#include "property.h"
-#include "unicode_properties.h"
-#include "utf8.h"
+#include "fuzz/property.h"
+#include "soundex/character.h"
+#include "soundex/phonetic_key.h"
+#include "soundex/unicode_properties.h"
+#include "soundex/utf8.h"
 
 namespace {
 

@@ -8,11 +8,11 @@
 #include <string>
 #include <string_view>
 
-#include "character.h"
-#include "property.h"
-#include "quoted_form.h"
-#include "unicode_properties.h"
-#include "utf8.h"
+#include "fuzz/property.h"
+#include "soundex/character.h"
+#include "soundex/quoted_form.h"
+#include "soundex/unicode_properties.h"
+#include "soundex/utf8.h"
 
 namespace {
 

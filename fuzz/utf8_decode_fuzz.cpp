@@ -7,9 +7,9 @@
 #include <string>
 #include <string_view>
 
-#include "character.h"
-#include "property.h"
-#include "utf8.h"
+#include "fuzz/property.h"
+#include "soundex/character.h"
+#include "soundex/utf8.h"
 
 namespace {
 

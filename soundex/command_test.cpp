@@ -9,9 +9,9 @@
 #include <string_view>
 #include <vector>
 
-#include "support/address_sanitizer.h"
-#include "support/child_process.h"
-#include "test_text.h"
+#include "soundex/test_text.h"
+#include "tests/support/address_sanitizer.h"
+#include "tests/support/child_process.h"
 
 namespace {
 

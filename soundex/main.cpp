@@ -12,10 +12,10 @@
 
 #include <unistd.h>
 
-#include "exit_status.h"
-#include "phonetic_key.h"
-#include "quoted_form.h"
-#include "write_all.h"
+#include "soundex/exit_status.h"
+#include "soundex/phonetic_key.h"
+#include "soundex/quoted_form.h"
+#include "soundex/write_all.h"
 
 namespace {
 

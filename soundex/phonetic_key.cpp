@@ -1,11 +1,11 @@
-#include "phonetic_key.h"
+#include "soundex/phonetic_key.h"
 
 #include <cstddef>
 #include <cstdint>
 
-#include "sound_alikes.h"
-#include "unicode_properties.h"
-#include "utf8.h"
+#include "soundex/sound_alikes.h"
+#include "soundex/unicode_properties.h"
+#include "soundex/utf8.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "character.h"
+#include "soundex/character.h"
 
 // Drops the characters a, e, h, i, o, u, w and y (lower-case ASCII only); the input is not
 // changed.

@@ -1,10 +1,10 @@
-#include "phonetic_key.h"
+#include "soundex/phonetic_key.h"
 
 #include <gtest/gtest.h>
 
 #include <string_view>
 
-#include "test_text.h"
+#include "soundex/test_text.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
-#include "quoted_form.h"
+#include "soundex/quoted_form.h"
 
-#include "character.h"
-#include "unicode_properties.h"
-#include "utf8.h"
+#include "soundex/character.h"
+#include "soundex/unicode_properties.h"
+#include "soundex/utf8.h"
 
 namespace {
 

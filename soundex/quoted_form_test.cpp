@@ -1,10 +1,10 @@
-#include "quoted_form.h"
+#include "soundex/quoted_form.h"
 
 #include <gtest/gtest.h>
 
 #include <string_view>
 
-#include "test_text.h"
+#include "soundex/test_text.h"
 
 namespace {
 

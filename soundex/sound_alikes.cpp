@@ -1,4 +1,4 @@
-#include "sound_alikes.h"
+#include "soundex/sound_alikes.h"
 
 #include <algorithm>
 #include <cstddef>

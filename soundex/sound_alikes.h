@@ -4,7 +4,7 @@
 #include <span>
 #include <unordered_map>
 
-#include "character.h"
+#include "soundex/character.h"
 
 // For five lower-case ASCII letters, the letters that count as sounding like them. The relation
 // is not symmetric (s sounds like c, but s has no entry) and is case-sensitive. Built before

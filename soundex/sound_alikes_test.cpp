@@ -1,10 +1,10 @@
-#include "sound_alikes.h"
+#include "soundex/sound_alikes.h"
 
 #include <gtest/gtest.h>
 
 #include <string_view>
 
-#include "test_text.h"
+#include "soundex/test_text.h"
 
 namespace {
 

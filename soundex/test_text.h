@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "character.h"
+#include "soundex/character.h"
 
 // The bytes as hexadecimal pairs, "22 72 0a", so that failures show controls and NULs.
 inline std::string hexBytes(std::string_view bytes) {

@@ -1,8 +1,8 @@
-#include "unicode_properties.h"
+#include "soundex/unicode_properties.h"
 
 #include <algorithm>
 
-#include "unicode_tables.h"
+#include "soundex/unicode_tables.h"
 
 Character simpleLowerCase(Character character) {
   // The first run that does not end before the character is the only one that can hold it.

@@ -1,7 +1,7 @@
 // Look-ups in the Unicode 17.0 tables: simple lower-case mapping and printable characters.
 #pragma once
 
-#include "character.h"
+#include "soundex/character.h"
 
 // The character's simple (one to one, context-free) lower-case mapping, or the character itself
 // when it has none.

@@ -1,4 +1,4 @@
-#include "unicode_properties.h"
+#include "soundex/unicode_properties.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <string>
 
-#include "unicode_tables.h"
+#include "soundex/unicode_tables.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // Unicode License v3 (SPDX-License-Identifier: Unicode-3.0); its text is in LICENSE-UNICODE.
 // To regenerate: (cd tools/unicode && npm ci && node generate.mjs >tables.new && mv tables.new ../../soundex/unicode_tables.cpp)
 // 1488 lower-case pairs in 186 runs, 741 printable ranges.
-#include "unicode_tables.h"
+#include "soundex/unicode_tables.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "character.h"
+#include "soundex/character.h"
 
 // Decodes front to back. A well-formed sequence (shortest form, a scalar value) yields its
 // character. At any other byte one U+FFFD is produced and decoding resumes at the very next

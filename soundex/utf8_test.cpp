@@ -1,10 +1,10 @@
-#include "utf8.h"
+#include "soundex/utf8.h"
 
 #include <gtest/gtest.h>
 
 #include <string_view>
 
-#include "test_text.h"
+#include "soundex/test_text.h"
 
 namespace {
 

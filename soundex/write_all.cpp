@@ -1,4 +1,4 @@
-#include "write_all.h"
+#include "soundex/write_all.h"
 
 #include <cerrno>
 #include <cstddef>

@@ -4,7 +4,7 @@
 #include <limits>
 #include <vector>
 
-#include "heap/types.h"
+#include "arbolade/heap/types.h"
 
 namespace {
 

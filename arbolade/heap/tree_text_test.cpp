@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "heap/types.h"
+#include "arbolade/heap/types.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "heap/types.h"
+#include "arbolade/heap/types.h"
 
 #include <charconv>
 #include <cstddef>

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "run_arbolade.h"
-#include "support/address_sanitizer.h"
+#include "arbolade/tests/run_arbolade.h"
+#include "tests/support/address_sanitizer.h"
 
 namespace {
 

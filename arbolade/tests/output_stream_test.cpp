@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "run_arbolade.h"
+#include "arbolade/tests/run_arbolade.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "support/child_process.h"
+#include "tests/support/child_process.h"
 
 inline ChildOutcome runArbolade(const std::vector<std::string>& args,
                                 const ChildOptions& options = {}) {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "run_arbolade.h"
+#include "arbolade/tests/run_arbolade.h"
 
 namespace {
 

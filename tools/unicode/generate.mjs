@@ -95,7 +95,7 @@ const lines = [
   '// Unicode License v3 (SPDX-License-Identifier: Unicode-3.0); its text is in LICENSE-UNICODE.',
   '// To regenerate: (cd tools/unicode && npm ci && node generate.mjs >tables.new && mv tables.new ../../soundex/unicode_tables.cpp)',
   `// ${lowerCaseMapping.size} lower-case pairs in ${runs.length} runs, ${printable.length} printable ranges.`,
-  '#include "unicode_tables.h"',
+  '#include "soundex/unicode_tables.h"',
   '',
   'namespace {',
   '',

@@ -21,7 +21,7 @@
 #pragma once
 
 #if ARBOLADE_INLINE_SWITCH
-#include "task_switch_inline.h"
+#include "arbolade/task/task_switch_inline.h"
 #else
-#include "task_switch_boost.h"
+#include "arbolade/task/task_switch_boost.h"
 #endif

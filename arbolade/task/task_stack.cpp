@@ -1,4 +1,4 @@
-#include "task_stack.h"
+#include "arbolade/task/task_stack.h"
 
 #include <sys/mman.h>
 #include <unistd.h>

@@ -8,8 +8,8 @@
 #include <string_view>
 #include <utility>
 
-#include "address_sanitizer.h"
-#include "task_stack.h"
+#include "arbolade/task/address_sanitizer.h"
+#include "arbolade/task/task_stack.h"
 
 namespace task_switch {
 

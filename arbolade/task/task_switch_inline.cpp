@@ -1,4 +1,4 @@
-#include "task_switch_inline.h"
+#include "arbolade/task/task_switch_inline.h"
 
 #include <cstdint>
 

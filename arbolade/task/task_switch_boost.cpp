@@ -1,4 +1,4 @@
-#include "task_switch_boost.h"
+#include "arbolade/task/task_switch_boost.h"
 
 #include <boost/context/preallocated.hpp>
 #include <boost/context/stack_context.hpp>

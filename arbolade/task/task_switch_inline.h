@@ -29,8 +29,8 @@
 #include <cstddef>
 #include <string_view>
 
-#include "address_sanitizer.h"
-#include "task_stack.h"
+#include "arbolade/task/address_sanitizer.h"
+#include "arbolade/task/task_stack.h"
 
 #if !defined(__x86_64__) || !defined(__linux__)
 #error "the inline task switch is for x86-64 Linux only: use ARBOLADE_TASK_SWITCH=boost"
