@@ -19,3 +19,11 @@ std::optional<std::int64_t> readInteger(std::string_view text) {
   if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
   return value;
 }
+
+IntegerList readIntegers(int argc, const char* const* argv) {
+  IntegerList values;
+  for (int i = 1; i < argc; ++i) {
+    if (const auto value = readInteger(argv[i])) values.push_back(*value);
+  }
+  return values;
+}

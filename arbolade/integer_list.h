@@ -1,80 +1,94 @@
-// IntegerList, the list of signed 64-bit values that the producer arranges and sends, and its
-// allocator. Every arrangement is a fresh list, but at most two live at once (the one the main task
-// holds and the next), all of one length; so freed blocks are kept and handed out again instead of
-// going back to malloc each time.
+// IntegerList, the values that the arguments give and that the producer arranges, and OwnedList,
+// a fresh copy of them that crosses the queue, with the one spare block that serves those copies.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <new>
+#include <span>
+#include <utility>
 #include <vector>
 
 #include "arbolade/task/address_sanitizer.h"
 
-namespace list_allocator {
+using IntegerList = std::vector<std::int64_t>;
 
-// A few freed blocks of one size, linked through their first bytes.
-struct FreeBlocks {
+namespace list_blocks {
+
+// Every arrangement is a fresh copy, and the main task is done with each before it asks for the
+// next; so one block circulates, and a freed block is kept for the next copy instead of going back
+// to malloc each time.
+struct SpareBlock {
+  void* block = nullptr;
   std::size_t bytes = 0;
-  std::size_t count = 0;
-  void* first = nullptr;
 };
 
-inline thread_local FreeBlocks freeBlocks;
+inline thread_local SpareBlock spare;
 
 // Under AddressSanitizer every list gets a block of its own, so that a use after free is caught.
-inline constexpr std::size_t kKept = ARBOLADE_ASAN ? 0 : 4;
+inline constexpr bool kKeepSpare = !ARBOLADE_ASAN;
 
 inline void* allocate(std::size_t bytes) {
-  FreeBlocks& cache = freeBlocks;
-  if (cache.first != nullptr && cache.bytes == bytes) {
-    void* block = cache.first;
-    cache.first = *static_cast<void**>(block);
-    --cache.count;
-    return block;
-  }
+  SpareBlock& kept = spare;
+  if (kept.block != nullptr && kept.bytes == bytes) return std::exchange(kept.block, nullptr);
   return ::operator new(bytes);
 }
 
-inline void release(void* block, std::size_t bytes) {
-  FreeBlocks& cache = freeBlocks;
-  if (cache.bytes != bytes) {
-    while (cache.first != nullptr) {
-      void* next = *static_cast<void**>(cache.first);
-      ::operator delete(cache.first);
-      cache.first = next;
-    }
-    cache = {bytes, 0, nullptr};
-  }
-  if (cache.count >= kKept || bytes < sizeof(void*)) {
+inline void release(void* block, std::size_t bytes) noexcept {
+  if (!kKeepSpare) {
     ::operator delete(block);
     return;
   }
-  *static_cast<void**>(block) = cache.first;
-  cache.first = block;
-  ++cache.count;
+  SpareBlock& kept = spare;
+  if (kept.block != nullptr) ::operator delete(kept.block);
+  kept = {block, bytes};
 }
 
-}  // namespace list_allocator
+}  // namespace list_blocks
 
-template <typename T>
-struct RecyclingAllocator {
-  using value_type = T;
-
-  RecyclingAllocator() = default;
-  template <typename U>
-  explicit RecyclingAllocator(const RecyclingAllocator<U>& /*other*/) {}
-
-  T* allocate(std::size_t n) {
-    if (n > static_cast<std::size_t>(-1) / sizeof(T)) throw std::bad_array_new_length();
-    return static_cast<T*>(list_allocator::allocate(n * sizeof(T)));
+// A list of values in a block of its own, owned by whoever holds it; empty (and false) when it
+// holds no block.
+class OwnedList {
+ public:
+  OwnedList() = default;
+  // Takes over `values`, a block from newListCopy holding `size` values.
+  OwnedList(std::int64_t* values, std::size_t size) noexcept : values_(values), size_(size) {}
+  OwnedList(OwnedList&& other) noexcept
+      : values_(std::exchange(other.values_, nullptr)), size_(other.size_) {}
+  OwnedList& operator=(OwnedList&& other) noexcept {
+    std::swap(values_, other.values_);
+    std::swap(size_, other.size_);
+    return *this;
   }
-  void deallocate(T* p, std::size_t n) { list_allocator::release(p, n * sizeof(T)); }
-
-  // Blocks come from one cache, so any allocator frees what any other allocated.
-  friend bool operator==(const RecyclingAllocator& /*a*/, const RecyclingAllocator& /*b*/) {
-    return true;
+  OwnedList(const OwnedList&) = delete;
+  OwnedList& operator=(const OwnedList&) = delete;
+  ~OwnedList() {
+    if (values_ != nullptr) list_blocks::release(values_, size_ * sizeof(std::int64_t));
   }
+
+  explicit operator bool() const { return values_ != nullptr; }
+  std::span<const std::int64_t> values() const { return {values_, size_}; }
+
+ private:
+  std::int64_t* values_ = nullptr;
+  std::size_t size_ = 0;
 };
 
-using IntegerList = std::vector<std::int64_t, RecyclingAllocator<std::int64_t>>;
+// A fresh copy of `list` (at least one value), in a block that the caller owns, to be handed to an
+// OwnedList. The values go in 16-byte pairs, the last pair overlapping the one before it when the
+// count is odd, so that no single value is left to copy after the loop.
+inline std::int64_t* newListCopy(std::span<const std::int64_t> list) {
+  const std::size_t n = list.size();
+  auto* const cpy = static_cast<std::int64_t*>(list_blocks::allocate(n * sizeof(std::int64_t)));
+  const std::int64_t* const from = list.data();
+  if (n < 2) {
+    cpy[0] = from[0];
+    return cpy;
+  }
+  constexpr std::size_t kPair = 2 * sizeof(std::int64_t);
+#pragma GCC unroll 4
+  for (std::size_t i = 0; i + 2 < n; i += 2) std::memcpy(cpy + i, from + i, kPair);
+  std::memcpy(cpy + n - 2, from + n - 2, kPair);
+  return cpy;
+}

@@ -57,12 +57,8 @@ int main(int argc, char** argv) {
   std::set_new_handler(giveBackAndThrow);
   try {
     const bool watchReader = stdoutCanLoseReader();
-    IntegerList ary;
-    for (int i = 1; i < argc; ++i) {
-      if (const auto value = readInteger(argv[i])) ary.push_back(*value);
-    }
-    const RunResult run =
-        enumerateHeaps(std::move(ary), {writeLine, watchReader ? stdoutReaderGone : nullptr});
+    const RunResult run = enumerateHeaps(readIntegers(argc, argv),
+                                         {writeLine, watchReader ? stdoutReaderGone : nullptr});
     if (run.writeError != 0) {
       report("write error", std::strerror(run.writeError));
       return kExitFailure;

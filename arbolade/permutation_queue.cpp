@@ -1,29 +1,23 @@
 #include "arbolade/permutation_queue.h"
 
 namespace permutation_queue {
-namespace {
 
-// Runs on the producer's stack. Nothing may leave it by exception: no frame of the main task lies
-// beneath it to catch one.
-void runProducer(void* queue) {
-  PermutationQueue& c = *static_cast<PermutationQueue*>(queue);
-  try {
-    c.body(c, c.context);
-  } catch (...) {
-    task_switch::rethrowIfUnwinding(c.task);
-    close(c, std::current_exception());
-    return;
-  }
-  if (!c.closed) close(c);
+// Never inlined or cloned, so that the producer has one switch site, whose jump always goes to the
+// main task's one resume label and whose return goes back to the generate that called it.
+#if defined(__clang__)
+[[gnu::noinline]]
+#else
+[[gnu::noipa]]
+#endif
+void send(PermutationQueue& c, std::int64_t* cpy, std::size_t n) {
+  task::suspend(c.producer, {cpy, n});
 }
 
-}  // namespace
-
-void start(PermutationQueue& c, std::size_t stackBytes,
-           void (*body)(PermutationQueue& c, void* context), void* context) {
-  c.body = body;
-  c.context = context;
-  task_switch::start(c.task, stackBytes, runProducer, &c);
+PermutationQueue::~PermutationQueue() {
+  while (producer.started && !producer.finished) {
+    const task::Handover sent = task::unwind(producer);
+    const OwnedList dropped(static_cast<std::int64_t*>(sent.pointer), sent.size);
+  }
 }
 
 }  // namespace permutation_queue

@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <utility>
 
 #include "arbolade/integer_list.h"
@@ -18,14 +19,14 @@ inline std::size_t position(std::int64_t i) { return static_cast<std::size_t>(i)
 
 }  // namespace producer_detail
 
-// Sends k! lists, one per arrangement of the first `k` positions of `a` (1 <= k <= n). Exchanges
-// are never undone: `a` is left as the last exchange made it.
+// Sends k! lists, one per arrangement of the first `k` positions of `a` (1 <= k <= n), each a
+// copy of all n values. Exchanges are never undone: `a` is left as the last exchange made it.
+// `a` is a view of the working list, held in registers across the sends.
 template <typename Queue>
-void generate(Queue& c, std::int64_t k, IntegerList& a) {
+void generate(Queue& c, std::int64_t k, std::span<std::int64_t> a) {
   using producer_detail::position;
   if (k == 1) {
-    IntegerList cpy(a);
-    send(c, std::move(cpy));
+    send(c, newListCopy(a), a.size());
     return;
   }
   generate(c, k - 1, a);
@@ -43,7 +44,7 @@ void generate(Queue& c, std::int64_t k, IntegerList& a) {
 // list has no arrangement to send; the queue is closed at once.
 template <typename Queue>
 void outerGenerate(Queue& c, IntegerList& ary) {
-  if (!ary.empty()) generate(c, static_cast<std::int64_t>(ary.size()), ary);
+  if (!ary.empty()) generate(c, static_cast<std::int64_t>(ary.size()), std::span(ary));
   close(c);
 }
 

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <new>
+#include <span>
 #include <vector>
 
 #include "arbolade/permutation_queue.h"
@@ -13,22 +15,27 @@ namespace {
 using permutation_queue::PermutationQueue;
 using Plain = std::vector<std::int64_t>;
 
+Plain plain(const OwnedList& list) { return {list.values().begin(), list.values().end()}; }
+
 // Starts the producer over `ary`, which must outlive the queue.
-struct Producer {
-  IntegerList& ary;
-  void operator()(PermutationQueue& queue) const { outerGenerate(queue, ary); }
-};
+void startProducer(PermutationQueue& c, IntegerList& ary) {
+  task::start(c.producer, producerStackBytes(ary.size()), [&c, &ary] { outerGenerate(c, ary); });
+}
+
+// Producer: sends the one value `v`.
+void sendValue(PermutationQueue& c, std::int64_t v) {
+  permutation_queue::send(c, newListCopy(std::span(&v, 1)), 1);
+}
 
 // Runs the producer over `working` and collects what the main task receives, in order.
 std::vector<Plain> listsSent(const Plain& working) {
   PermutationQueue c;
   IntegerList ary(working.begin(), working.end());
-  Producer producer{ary};
-  permutation_queue::start(c, producerStackBytes(ary.size()), producer);
+  startProducer(c, ary);
   std::vector<Plain> received;
-  while (const auto h = permutation_queue::receive(c)) received.emplace_back(h->begin(), h->end());
+  while (const OwnedList h = permutation_queue::receive(c)) received.push_back(plain(h));
   // A receive after the close keeps reporting it.
-  EXPECT_FALSE(permutation_queue::receive(c).has_value());
+  EXPECT_FALSE(permutation_queue::receive(c));
   return received;
 }
 
@@ -80,13 +87,12 @@ TEST(SendOrderTest, ReceivedListsAreTheReceiversOwn) {
   // Lists held while the producer goes on exchanging values keep their values.
   PermutationQueue c;
   IntegerList ary{1, 2, 3, 4};
-  Producer producer{ary};
-  permutation_queue::start(c, producerStackBytes(ary.size()), producer);
-  std::vector<IntegerList> held;
-  while (auto h = permutation_queue::receive(c)) held.push_back(std::move(*h));
+  startProducer(c, ary);
+  std::vector<OwnedList> held;
+  while (OwnedList h = permutation_queue::receive(c)) held.push_back(std::move(h));
   ASSERT_EQ(held.size(), 24U);
-  EXPECT_EQ(Plain(held.front().begin(), held.front().end()), (Plain{1, 2, 3, 4}));
-  EXPECT_EQ(Plain(held.back().begin(), held.back().end()), (Plain{2, 3, 4, 1}));
+  EXPECT_EQ(plain(held.front()), (Plain{1, 2, 3, 4}));
+  EXPECT_EQ(plain(held.back()), (Plain{2, 3, 4, 1}));
 }
 
 TEST(SendOrderTest, DeepListRunsOnTheProducersStack) {
@@ -94,53 +100,74 @@ TEST(SendOrderTest, DeepListRunsOnTheProducersStack) {
   PermutationQueue c;
   IntegerList ary(200000);
   for (std::size_t i = 0; i < ary.size(); ++i) ary[i] = static_cast<std::int64_t>(i);
-  const IntegerList original = ary;
-  Producer producer{ary};
-  permutation_queue::start(c, producerStackBytes(ary.size()), producer);
-  const auto first = permutation_queue::receive(c);
-  ASSERT_TRUE(first.has_value());
-  EXPECT_EQ(*first, original);
-  const auto second = permutation_queue::receive(c);
-  ASSERT_TRUE(second.has_value());
-  EXPECT_EQ((*second)[0], original[1]);
-  EXPECT_EQ((*second)[1], original[0]);
+  const Plain original = ary;
+  startProducer(c, ary);
+  const OwnedList first = permutation_queue::receive(c);
+  ASSERT_TRUE(first);
+  EXPECT_EQ(plain(first), original);
+  const OwnedList second = permutation_queue::receive(c);
+  ASSERT_TRUE(second);
+  EXPECT_EQ(second.values()[0], original[1]);
+  EXPECT_EQ(second.values()[1], original[0]);
+}
+
+// Producer bodies that send for ever.
+void sendForEver(PermutationQueue& c) {
+  for (std::int64_t v = 0;; ++v) sendValue(c, v);
+}
+
+void sendForEverInACatchAll(PermutationQueue& c) {
+  for (std::int64_t v = 0;; ++v) {
+    try {
+      sendValue(c, v);
+    } catch (...) {
+    }
+  }
 }
 
 TEST(SendOrderTest, AQueueDestroyedMidRunUnwindsTheProducer) {
   // When the main task stops early (a write failed), the producer is waiting in a send; dropping
-  // the queue unwinds its stack, running the destructors of what it holds.
-  bool unwound = false;
-  auto body = [&unwound](PermutationQueue& queue) {
-    const auto onUnwind = [](bool* flag) { *flag = true; };
-    const std::unique_ptr<bool, decltype(onUnwind)> guard(&unwound, onUnwind);
-    for (std::int64_t v = 0;; ++v) permutation_queue::send(queue, IntegerList{v});
+  // the queue unwinds its stack, running the destructors of what it holds, whatever the
+  // producer's code catches.
+  // clang-format off
+  const struct {
+    const char* name;
+    void (*sends)(PermutationQueue& c);
+  } cases[] = {
+      {"sends", sendForEver},
+      {"each send in a try with a catch (...) that swallows", sendForEverInACatchAll},
   };
-  {
-    PermutationQueue c;
-    permutation_queue::start(c, producerStackBytes(1), body);
-    ASSERT_TRUE(permutation_queue::receive(c).has_value());
-    ASSERT_TRUE(permutation_queue::receive(c).has_value());
-    EXPECT_FALSE(unwound);
+  // clang-format on
+  for (const auto& test : cases) {
+    bool unwound = false;
+    {
+      PermutationQueue c;
+      task::start(c.producer, producerStackBytes(1), [&c, &unwound, &test] {
+        const auto onUnwind = [](bool* flag) { *flag = true; };
+        const std::unique_ptr<bool, decltype(onUnwind)> guard(&unwound, onUnwind);
+        test.sends(c);
+      });
+      ASSERT_TRUE(permutation_queue::receive(c)) << test.name;
+      ASSERT_TRUE(permutation_queue::receive(c)) << test.name;
+      EXPECT_FALSE(unwound) << test.name;
+    }
+    EXPECT_TRUE(unwound) << test.name;
   }
-  EXPECT_TRUE(unwound);
 }
 
 TEST(SendOrderTest, AFailingProducerClosesTheQueueAndTheReceiverRethrows) {
   // Memory that runs out in the producer task must reach the main task, after the lists that were
   // sent before it.
-  auto body = [](PermutationQueue& queue) {
-    permutation_queue::send(queue, IntegerList{1});
-    permutation_queue::send(queue, IntegerList{2});
-    throw std::bad_alloc();
-  };
   PermutationQueue c;
-  permutation_queue::start(c, producerStackBytes(1), body);
+  task::start(c.producer, producerStackBytes(1), [&c] {
+    sendValue(c, 1);
+    sendValue(c, 2);
+    throw std::bad_alloc();
+  });
   std::vector<Plain> received;
   EXPECT_THROW(
       {
-        while (const auto h = permutation_queue::receive(c)) {
-          received.emplace_back(h->begin(), h->end());
-        }
+        while (const OwnedList h = permutation_queue::receive(c)) received.push_back(plain(h));
       },
       std::bad_alloc);
   EXPECT_EQ(received, (std::vector<Plain>{{1}, {2}}));

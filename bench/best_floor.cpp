@@ -3,11 +3,11 @@
 // library, list allocator and line writer) and only the queue differs: a send is a call of the
 // main task's handling, kept out of line as a hand-over would be. So the time arbolade takes
 // beyond this one is what its hand-over between the two tasks costs.
+#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <utility>
 
-#include "arbolade/enumerator.h"
+#include "arbolade/heap_lines.h"
 #include "arbolade/integer_argument.h"
 #include "arbolade/integer_list.h"
 #include "arbolade/output.h"
@@ -21,9 +21,9 @@ struct DirectQueue {
 };
 
 // The receiver owns the list from the send on, as in arbolade.
-[[gnu::noinline]] void send(DirectQueue& c, IntegerList&& list) {
-  const IntegerList h = std::move(list);
-  if (takeArrangement(c.lines, h) != 0) std::exit(1);
+[[gnu::noinline]] void send(DirectQueue& c, std::int64_t* cpy, std::size_t n) {
+  const OwnedList h(cpy, n);
+  if (c.lines.takeArrangement(h.values()) != 0) std::exit(1);
 }
 
 void close(DirectQueue& /*c*/) {}
@@ -31,14 +31,11 @@ void close(DirectQueue& /*c*/) {}
 }  // namespace best_floor
 
 int main(int argc, char** argv) try {
-  IntegerList ary;
-  for (int i = 1; i < argc; ++i) {
-    if (const auto value = readInteger(argv[i])) ary.push_back(*value);
-  }
-  HeapLines lines = newHeapLines({writeLine, nullptr}, ary.size());
+  IntegerList ary = readIntegers(argc, argv);
+  HeapLines lines({writeLine, nullptr}, ary.size());
   best_floor::DirectQueue c{lines};
   outerGenerate(c, ary);
-  return writeLine(summaryLine(lines.count)) == 0 ? 0 : 1;
+  return writeLine(summaryLine(lines.count())) == 0 ? 0 : 1;
 } catch (...) {
   // The benchmark checks the output and the status; nothing more needs saying.
   return 1;

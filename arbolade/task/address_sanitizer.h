@@ -1,9 +1,6 @@
-// ARBOLADE_ASAN is 1 in a build with AddressSanitizer, which needs to hear of every stack switch
-// and should see every allocation as its own. The two calls below tell it of a switch; they do
-// nothing in other builds.
+// ARBOLADE_ASAN is 1 in a build with AddressSanitizer, else 0. Such a build must hear of every
+// switch between stacks (switch_annotations.h) and should see every allocation as its own.
 #pragma once
-
-#include <cstddef>
 
 #if defined(__SANITIZE_ADDRESS__)
 #define ARBOLADE_ASAN 1
@@ -15,32 +12,3 @@
 #ifndef ARBOLADE_ASAN
 #define ARBOLADE_ASAN 0
 #endif
-
-#if ARBOLADE_ASAN
-#include <sanitizer/common_interface_defs.h>
-#endif
-
-struct StackBounds {
-  const void* bottom = nullptr;
-  std::size_t size = 0;
-};
-
-// Before a switch to the stack `to`. Returns what arrivedOnStack needs once this side runs again;
-// `forGood` when this side will never run again, so that its fake frames are released.
-[[gnu::always_inline]] inline void* leavingStack([[maybe_unused]] const StackBounds& to,
-                                                 [[maybe_unused]] bool forGood = false) {
-  void* fakeStack = nullptr;
-#if ARBOLADE_ASAN
-  __sanitizer_start_switch_fiber(forGood ? nullptr : &fakeStack, to.bottom, to.size);
-#endif
-  return fakeStack;
-}
-
-// After a switch, on the stack this side left; `from` learns the bounds of the stack it came from.
-[[gnu::always_inline]] inline void arrivedOnStack([[maybe_unused]] void* fakeStack,
-                                                  [[maybe_unused]] StackBounds* from = nullptr) {
-#if ARBOLADE_ASAN
-  __sanitizer_finish_switch_fiber(fakeStack, from != nullptr ? &from->bottom : nullptr,
-                                  from != nullptr ? &from->size : nullptr);
-#endif
-}

@@ -6,6 +6,14 @@
 #include <new>
 #include <utility>
 
+// Client requests cost a few instructions and do nothing outside valgrind.
+#if __has_include(<valgrind/valgrind.h>)
+#include <valgrind/valgrind.h>
+#define ARBOLADE_VALGRIND 1
+#else
+#define ARBOLADE_VALGRIND 0
+#endif
+
 TaskStack::TaskStack(std::size_t bytes) {
   const auto page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
   if (bytes > static_cast<std::size_t>(-1) - 2 * page) throw std::bad_alloc();
@@ -21,10 +29,17 @@ TaskStack::TaskStack(std::size_t bytes) {
   mappingBytes_ = usable + page;
   bottom = static_cast<char*>(mapping) + page;
   size = usable;
+#if ARBOLADE_VALGRIND
+  valgrindId_ = VALGRIND_STACK_REGISTER(bottom, static_cast<char*>(bottom) + size);
+#endif
 }
 
 TaskStack::~TaskStack() {
-  if (mapping_ != nullptr) ::munmap(mapping_, mappingBytes_);
+  if (mapping_ == nullptr) return;
+#if ARBOLADE_VALGRIND
+  VALGRIND_STACK_DEREGISTER(valgrindId_);
+#endif
+  ::munmap(mapping_, mappingBytes_);
 }
 
 TaskStack& TaskStack::operator=(TaskStack&& other) noexcept {
@@ -32,5 +47,6 @@ TaskStack& TaskStack::operator=(TaskStack&& other) noexcept {
   std::swap(size, other.size);
   std::swap(mapping_, other.mapping_);
   std::swap(mappingBytes_, other.mappingBytes_);
+  std::swap(valgrindId_, other.valgrindId_);
   return *this;
 }

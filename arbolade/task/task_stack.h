@@ -1,5 +1,6 @@
 // The producer task's stack: mapped memory with a guard page below it, so that an overflow faults
-// instead of overwriting whatever lies beneath. Pages never touched cost no memory.
+// instead of overwriting whatever lies beneath. Pages never touched cost no memory. Under
+// valgrind, valgrind is told of it, so that a switch to it is not taken for a stack overflow.
 #pragma once
 
 #include <cstddef>
@@ -20,4 +21,5 @@ struct TaskStack {
  private:
   void* mapping_ = nullptr;
   std::size_t mappingBytes_ = 0;
+  unsigned valgrindId_ = 0;
 };

@@ -1,0 +1,130 @@
+// The inline task switch (x86-64 Linux): one inline-assembly statement at each switch site.
+//
+// Each side has a record of where it resumes. A switch writes into its own the stack pointer,
+// rbp (which may be the frame pointer), under clang rbx (which clang may reserve as a base
+// pointer) and the address of its own resume label; then it loads the other side's and jumps to
+// that side's resume label. Every other general-purpose, vector and x87 register is declared
+// clobbered, so the compiler keeps across a switch only what it has spilled, and spills only what
+// is live; what one side hands to the other travels in two registers. Nothing is called and
+// nothing returns across stacks, so the processor's return predictions stay in step; that holds
+// only while at most one side wraps its switch in a called function, so the producer's switch is
+// inlined into one function that is never inlined itself (the queue's send) and the main task's
+// into its loop.
+//
+// GCC's manual does not promise that control may leave one asm statement and come back through
+// another. It holds here because each statement resumes at its own label with the stack it left,
+// and because everything that could be live in a register across the statement is either saved by
+// it or declared clobbered, so the compiler assumes nothing survives that does not.
+//
+// MXCSR and the x87 control word are not saved: both tasks run with the values the process started
+// with, since nothing in either task changes rounding, exception masks or precision. Code that did
+// (fesetround, fesetenv, _MM_SET_ROUNDING_MODE, a library that sets flush-to-zero) would leak its
+// setting into the other task, and this switch would then be unsound.
+//
+// Under indirect-branch tracking every resume label, and the trampoline that a new task's first
+// resume jumps to, starts with endbr64. A shadow stack cannot follow the switch, since the calls
+// and returns of both stacks would meet on the one shadow stack; so flags that ask for full
+// control-flow protection build arbolade with -fcf-protection=branch (task/CMakeLists.txt), and a
+// build that asks for shadow stacks alone uses Boost.Context's switch, as do AVX-512 builds (whose
+// extra registers the clobber list does not name) and every target but x86-64 Linux. The checks
+// below only guard that choice.
+#pragma once
+
+#include <cstddef>
+
+#if !defined(__x86_64__) || !defined(__linux__)
+#error "the inline task switch is for x86-64 Linux only: configure with ARBOLADE_TASK_SWITCH=auto"
+#endif
+#if defined(__CET__) && (__CET__ & 2)
+#error \
+    "the inline task switch cannot run under shadow stacks: configure with ARBOLADE_TASK_SWITCH=auto"
+#endif
+#if defined(__AVX512F__)
+#error \
+    "the inline task switch does not name AVX-512 registers: configure with ARBOLADE_TASK_SWITCH=auto"
+#endif
+
+#if defined(__CET__) && (__CET__ & 1)
+#define ARBOLADE_SWITCH_LANDING "endbr64\n\t"
+#else
+#define ARBOLADE_SWITCH_LANDING ""
+#endif
+
+// GCC saves rbx when told that it is clobbered, and then only where something lives in it.
+#if defined(__clang__)
+#define ARBOLADE_SWITCH_SAVE_RBX "movq %%rbx, 24+%c[from](%[sides])\n\t"
+#define ARBOLADE_SWITCH_LOAD_RBX "movq 24+%c[to](%[sides]), %%rbx\n\t"
+#define ARBOLADE_SWITCH_CLOBBER_RBX
+#else
+#define ARBOLADE_SWITCH_SAVE_RBX
+#define ARBOLADE_SWITCH_LOAD_RBX
+#define ARBOLADE_SWITCH_CLOBBER_RBX "rbx",
+#endif
+
+// Saves the running side into the record at offset `from` of `sides`, and resumes the side in the
+// record at offset `to`, in registers that only the switch touches. rax and rdx pass from the
+// one side to the other unchanged: the hand-over. So does rdi, which holds `sides` on both sides.
+#define ARBOLADE_SWITCH                                                                     \
+  "leaq 1f(%%rip), %%rcx\n\t"                                                               \
+  "movq %%rsp, %c[from](%[sides])\n\t"                                                      \
+  "movq %%rbp, 8+%c[from](%[sides])\n\t"                                                    \
+  "movq %%rcx, 16+%c[from](%[sides])\n\t" ARBOLADE_SWITCH_SAVE_RBX ARBOLADE_SWITCH_LOAD_RBX \
+  "movq %c[to](%[sides]), %%rsp\n\t"                                                        \
+  "movq 8+%c[to](%[sides]), %%rbp\n\t"                                                      \
+  "jmpq *16+%c[to](%[sides])\n" /* the resume jump */                                       \
+  "1:\n\t" ARBOLADE_SWITCH_LANDING
+
+// Every register that the other side may have changed by the time this one resumes, but those
+// that a switch restores (rsp, rbp, under clang rbx) and those it names as operands.
+#define ARBOLADE_SWITCH_CLOBBERS                                                                  \
+  "rcx", "rsi", "r8", "r9", "r10", "r11", "r12", "r13", "r14", "r15",                             \
+      ARBOLADE_SWITCH_CLOBBER_RBX "xmm0", "xmm1", "xmm2", "xmm3", "xmm4", "xmm5", "xmm6", "xmm7", \
+      "xmm8", "xmm9", "xmm10", "xmm11", "xmm12", "xmm13", "xmm14", "xmm15", "st", "st(1)",        \
+      "st(2)", "st(3)", "st(4)", "st(5)", "st(6)", "st(7)", "memory", "cc"
+
+namespace task {
+
+// Where a suspended side resumes: its stack pointer, its rbp, the address of its resume label,
+// and under clang its rbx. Written by the side's own switch as it leaves.
+struct SuspendedSide {
+  void* stackPointer = nullptr;
+  void* framePointer = nullptr;
+  void* resumeAt = nullptr;
+  void* rbx = nullptr;
+};
+
+struct SuspendedSides {
+  SuspendedSide main;
+  SuspendedSide producer;
+};
+
+// What a switch hands to the side that it resumes: two words, passed in registers.
+struct Handover {
+  void* pointer = nullptr;
+  std::size_t size = 0;
+};
+
+inline constexpr std::size_t kMainSide = offsetof(SuspendedSides, main);
+inline constexpr std::size_t kProducerSide = offsetof(SuspendedSides, producer);
+
+// Main task: suspends into sides->main and resumes the producer, handing it nothing. Returns, when
+// the producer switches back, what it handed over.
+[[gnu::always_inline]] inline Handover switchToProducer(SuspendedSides* sides) {
+  void* pointer;
+  std::size_t size;
+  asm volatile(ARBOLADE_SWITCH
+               : "=a"(pointer), "=d"(size)
+               : [sides] "D"(sides), [from] "i"(kMainSide), [to] "i"(kProducerSide)
+               : ARBOLADE_SWITCH_CLOBBERS);
+  return {pointer, size};
+}
+
+// Producer: suspends into sides->producer and resumes the main task, handing it `out`.
+[[gnu::always_inline]] inline void switchToMain(SuspendedSides* sides, Handover out) {
+  asm volatile(ARBOLADE_SWITCH
+               : "+a"(out.pointer), "+d"(out.size)
+               : [sides] "D"(sides), [from] "i"(kProducerSide), [to] "i"(kMainSide)
+               : ARBOLADE_SWITCH_CLOBBERS);
+}
+
+}  // namespace task

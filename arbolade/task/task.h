@@ -1,0 +1,160 @@
+// The producer task: a function that runs beside the main task on the same thread, on a stack of
+// its own, each side running until it resumes the other. The switch between the stacks is one of
+// two, chosen when the build is configured (ARBOLADE_INLINE_SWITCH): the inline one
+// (inline_switch.h) for x86-64 Linux, or Boost.Context's fiber for other targets, AVX-512 builds
+// and builds that insist on shadow stacks.
+//
+// Whatever leaves the task's body, an exception included, ends the task; the exception is kept for
+// the main task. A Task destroyed while its producer waits in a switch unwinds the producer's
+// stack first, on that stack, so that what its frames hold is destroyed. The producer's switch
+// then raises a forced unwind, of the kind that thread cancellation uses: handlers of a type do
+// not see it, and a catch (...) that ends without rethrowing has it raised again where it ends.
+// A catch (...) that throws another exception hands the unwinding to that one; should the
+// producer swallow that too, its next switch raises the unwinding anew. So producer code needs to
+// know nothing of it.
+#pragma once
+
+#include <unwind.h>
+
+#include <cstddef>
+#include <exception>
+#include <new>
+#include <type_traits>
+#include <utility>
+
+#include "arbolade/task/switch_annotations.h"
+#include "arbolade/task/task_stack.h"
+
+#if ARBOLADE_INLINE_SWITCH
+#include "arbolade/task/inline_switch.h"
+#else
+#include <boost/context/fiber.hpp>
+
+namespace task {
+
+// What a switch hands to the side that it resumes: two words.
+struct Handover {
+  void* pointer = nullptr;
+  std::size_t size = 0;
+};
+
+}  // namespace task
+#endif
+
+namespace task {
+
+struct Task;
+
+namespace detail {
+
+// A forced unwind of a producer's stack, and the task whose stack it is.
+struct UnwindRequest {
+  _Unwind_Exception exception;
+  Task* task;
+};
+
+// Two, since a handler that caught one may switch again before it ends, which raises the other.
+struct UnwindRequests {
+  UnwindRequest slots[2];
+  UnwindRequest* newest = nullptr;
+};
+
+// Maps the task's stack, keeps its top `bodyBytes` for the body, which `run` is to call, and
+// returns where they start.
+void* prepare(Task& task, std::size_t stackBytes, std::size_t bodyBytes, void (*run)(void* body));
+
+// Producer: unwinds its stack; the main task waits for that.
+[[noreturn, gnu::cold, gnu::noinline]] void unwindProducer(Task& task);
+
+}  // namespace detail
+
+struct Task {
+  Task() = default;
+  Task(const Task&) = delete;
+  Task& operator=(const Task&) = delete;
+  // A producer still waiting in a switch is unwound first, on its own stack.
+  ~Task();
+
+#if ARBOLADE_INLINE_SWITCH
+  // Where each side resumes while it is suspended; before the first switch, the producer's is the
+  // trampoline, with what it needs at the top of the stack.
+  SuspendedSides sides;
+#endif
+  TaskStack stack;
+  StackBounds mainStack;  // learnt on the first switch, for AddressSanitizer
+  void (*run)(void* body) = nullptr;
+  void* body = nullptr;        // a copy of the body, at the top of the stack
+  std::exception_ptr failure;  // what ended the body, if anything did
+  bool started = false;
+  bool finished = false;   // the body has ended; the task is not to be resumed again
+  bool unwinding = false;  // set by the destructor
+  detail::UnwindRequests unwindRequests{};
+#if !ARBOLADE_INLINE_SWITCH
+  // Whichever side is suspended: the producer while the main task runs, and the reverse. Declared
+  // after the stack, so that a fiber that never ran is destroyed while its stack is there.
+  boost::context::fiber peer;
+  Handover handover;  // from the producer's switch to the main task's
+#endif
+};
+
+// Starts `body()` as the producer task on a stack of at least `stackBytes`; it first runs when the
+// main task first resumes the task. The body is copied onto the task's own stack, so that it lives
+// exactly as long as the task; it holds references to what it works on, which must outlive the
+// task. Throws std::bad_alloc when the stack cannot be had.
+template <typename Body>
+void start(Task& task, std::size_t stackBytes, const Body& body) {
+  static_assert(std::is_trivially_copyable_v<Body> && alignof(Body) <= 16,
+                "the body is copied onto the task's stack and never destroyed");
+  void* const copy = detail::prepare(task, stackBytes, sizeof(Body),
+                                     [](void* self) { (*static_cast<Body*>(self))(); });
+  ::new (copy) Body(body);
+}
+
+// Main task: runs the producer until it suspends, and returns what the producer handed over; an
+// empty Handover once the body has ended. Never after that.
+[[gnu::always_inline]] inline Handover resume(Task& task) {
+  void* const fakeStack = leavingStack({task.stack.bottom, task.stack.size});
+#if ARBOLADE_INLINE_SWITCH
+  const Handover handover = switchToProducer(&task.sides);
+#else
+  task.peer = std::move(task.peer).resume();
+  const Handover handover = std::exchange(task.handover, {});
+#endif
+  arrivedOnStack(fakeStack);
+  return handover;
+}
+
+// Producer: hands `handover` to the main task and runs it until it resumes the producer. Meant for
+// one call site, never inlined, so that the producer switches at one place only (inline_switch.h).
+[[gnu::always_inline]] inline void suspend(Task& task, Handover handover) {
+  void* const fakeStack = leavingStack(task.mainStack);
+#if ARBOLADE_INLINE_SWITCH
+  switchToMain(&task.sides, handover);
+#else
+  task.handover = handover;
+  task.peer = std::move(task.peer).resume();
+#endif
+  arrivedOnStack(fakeStack);
+  if (task.unwinding) [[unlikely]]
+    detail::unwindProducer(task);
+}
+
+// Main task: has a producer that waits in a switch unwound, on its own stack, and runs it until
+// it switches again or its body ends; returns what it handed over. Only a catch (...) of the
+// producer's can switch again, when it ends. Called until the task has finished: by the task's
+// destructor, or first by an owner who must see what the producer hands over meanwhile.
+Handover unwind(Task& task);
+
+// Main task, once the body has ended: rethrows what ended it, if anything did.
+inline void rethrowFailure(const Task& task) {
+  if (task.failure) std::rethrow_exception(task.failure);
+}
+
+namespace detail {
+
+// Runs the body at the bottom of the producer's stack. Everything that leaves it is caught here,
+// since no frame of the main task lies beneath to catch it.
+void runBody(Task& task) noexcept;
+
+}  // namespace detail
+}  // namespace task

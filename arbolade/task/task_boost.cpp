@@ -1,0 +1,43 @@
+// The producer task with Boost.Context's fiber: for any target, and for builds where the inline
+// switch cannot run. Each switch is a call of the library's jump_fcontext, which also saves and
+// restores MXCSR and the x87 control word.
+#include <boost/context/fiber.hpp>
+#include <boost/context/preallocated.hpp>
+#include <boost/context/stack_context.hpp>
+
+#include "arbolade/task/task.h"
+
+namespace task {
+namespace {
+
+// The stack belongs to the Task; the fiber only borrows it.
+struct BorrowedStack {
+  void deallocate(boost::context::stack_context& /*stack*/) noexcept {}
+};
+
+}  // namespace
+
+void* detail::prepare(Task& task, std::size_t stackBytes, std::size_t bodyBytes,
+                      void (*run)(void* body)) {
+  const std::size_t bodyRoom = (bodyBytes + 15) / 16 * 16;
+  task.stack = TaskStack(stackBytes + bodyRoom);
+  void* const body = static_cast<char*>(task.stack.bottom) + task.stack.size - bodyRoom;
+  task.run = run;
+  task.body = body;
+  // The fiber keeps its own record below the body.
+  boost::context::stack_context stack;
+  stack.size = task.stack.size - bodyRoom;
+  stack.sp = body;
+  task.peer = boost::context::fiber(std::allocator_arg,
+                                    boost::context::preallocated(stack.sp, stack.size, stack),
+                                    BorrowedStack{}, [&task](boost::context::fiber&& mainTask) {
+                                      arrivedOnStack(nullptr, &task.mainStack);
+                                      task.peer = std::move(mainTask);
+                                      detail::runBody(task);
+                                      leavingStack(task.mainStack, /*forGood=*/true);
+                                      return std::move(task.peer);
+                                    });
+  return body;
+}
+
+}  // namespace task

@@ -1,0 +1,63 @@
+// The producer task with the inline switch (inline_switch.h).
+#include <cstdint>
+
+#include "arbolade/task/task.h"
+
+// The first resume of the producer lands here, on the fresh stack. Pops the Task and the function
+// to call with it, clears rbp, so that a walk of frame pointers ends at the producer's base, and
+// calls the function, which never returns. The undefined return address ends a debugger's or
+// unwinder's walk here.
+asm(R"(
+  .text
+  .p2align 4
+  .globl arboladeTaskTrampoline
+  .hidden arboladeTaskTrampoline
+  .type arboladeTaskTrampoline, @function
+arboladeTaskTrampoline:
+  .cfi_startproc
+  .cfi_undefined rip
+  )" ARBOLADE_SWITCH_LANDING R"(
+  popq %rdi
+  popq %rax
+  xorl %ebp, %ebp
+  andq $-16, %rsp
+  callq *%rax
+  ud2
+  .cfi_endproc
+  .size arboladeTaskTrampoline, .-arboladeTaskTrampoline
+)");
+
+extern "C" void arboladeTaskTrampoline();
+
+namespace task {
+namespace {
+
+[[noreturn]] void enterTask(Task* task) noexcept {
+  arrivedOnStack(nullptr, &task->mainStack);
+  detail::runBody(*task);
+  leavingStack(task->mainStack, /*forGood=*/true);
+  switchToMain(&task->sides, {});
+  __builtin_unreachable();
+}
+
+}  // namespace
+
+void* detail::prepare(Task& task, std::size_t stackBytes, std::size_t bodyBytes,
+                      void (*run)(void* body)) {
+  const std::size_t bodyRoom = (bodyBytes + 15) / 16 * 16;
+  task.stack = TaskStack(stackBytes + bodyRoom);
+  void* const body = static_cast<char*>(task.stack.bottom) + task.stack.size - bodyRoom;
+  task.run = run;
+  task.body = body;
+  // Below the body, what the trampoline pops: the Task and the function to call with it, then two
+  // zeros. The stack's top is page-aligned, so the frame is 16-byte aligned, as a call expects.
+  auto* const frame = static_cast<std::uintptr_t*>(body) - 4;
+  frame[0] = reinterpret_cast<std::uintptr_t>(&task);
+  frame[1] = reinterpret_cast<std::uintptr_t>(&enterTask);
+  frame[2] = 0;
+  frame[3] = 0;
+  task.sides.producer = {frame, nullptr, reinterpret_cast<void*>(&arboladeTaskTrampoline)};
+  return body;
+}
+
+}  // namespace task
