@@ -1,6 +1,7 @@
-# Fails when any of FILES (the arbolade binary, the task layer's objects) claims shadow-stack
-# compatibility in its GNU property note, which a switch between stacks by a jump would break.
-#   cmake -DREADELF=<readelf> "-DFILES=<file>;<file>..." -P shadow_stack_check.cmake
+# Reads the GNU property notes of FILES (the arbolade binary and the objects of its libraries) and
+# fails when any claims shadow-stack compatibility, which the inline switch between stacks would
+# break; with BRANCH_TRACKING, also when an object does not claim indirect-branch tracking.
+#   cmake -DREADELF=<readelf> "-DFILES=<file>;..." -DBRANCH_TRACKING=ON|OFF -P shadow_stack_check.cmake
 cmake_minimum_required(VERSION 3.25)
 
 foreach(file IN LISTS FILES)
@@ -8,9 +9,13 @@ foreach(file IN LISTS FILES)
   if(NOT status EQUAL 0)
     message(FATAL_ERROR "${READELF} -n ${file} failed (${status})")
   endif()
-  if(notes MATCHES "x86 feature: [^\n]*SHSTK")
-    message(FATAL_ERROR "${file} claims shadow-stack compatibility:\n${notes}")
-  endif()
   string(REGEX MATCH "x86 feature: [^\n]*" claim "${notes}")
+  if(claim MATCHES "SHSTK")
+    message(FATAL_ERROR "${file} claims shadow-stack compatibility: ${claim}")
+  endif()
+  # A binary claims only what all its objects claim, the system's start files among them.
+  if(BRANCH_TRACKING AND file MATCHES "\\.o$" AND NOT claim MATCHES "IBT")
+    message(FATAL_ERROR "${file} was built without indirect-branch tracking")
+  endif()
   message(STATUS "${file}: ${claim}")
 endforeach()
