@@ -1,11 +1,14 @@
 // arbolade end to end against its two floors, the same work done in one task: the best floor
-// (arbolade's own code, no hand-over) and the plain floor (std::vector copies, a node-based set).
-// Each is timed as a whole process over the same arguments, by the child's CPU time, after its
-// output has been checked byte for byte against arbolade's. Also the start of soundex against
-// /bin/true. Prints a summary of medians; --full also prints Google Benchmark's table.
+// (arbolade's own code, no hand-over) and the plain floor (std::vector copies, a node-based set);
+// with --baseline=PATH, also against another arbolade binary, such as an earlier version's. Each
+// is timed as a whole process over the same arguments, by the child's CPU time, after its output
+// has been checked byte for byte against arbolade's. Also the start of soundex against /bin/true.
+// Prints a summary of medians, each with the fastest and slowest run; --full also prints Google
+// Benchmark's table.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -30,7 +33,16 @@ struct Program {
 };
 
 constexpr Program kArbolade{"arbolade", ARBOLADE_PATH};
-constexpr Program kFloors[] = {{"best floor", BEST_FLOOR_PATH}, {"plain floor", PLAIN_FLOOR_PATH}};
+
+// The binary that --baseline names, or empty.
+std::string baselinePath;
+
+// What arbolade is compared with: its floors, and the binary that --baseline names.
+std::vector<Program> yardsticks() {
+  std::vector<Program> programs{{"best floor", BEST_FLOOR_PATH}, {"plain floor", PLAIN_FLOOR_PATH}};
+  if (!baselinePath.empty()) programs.push_back({"baseline", baselinePath.c_str()});
+  return programs;
+}
 
 std::int64_t factorial(std::int64_t n) { return n <= 1 ? 1 : n * factorial(n - 1); }
 
@@ -65,13 +77,25 @@ void ProcessStart(benchmark::State& state, const std::vector<std::string>& argv)
   for (auto _ : state) state.SetIterationTime(runToFile(argv).seconds);
 }
 
+double fastest(const std::vector<double>& times) {
+  return *std::min_element(times.begin(), times.end());
+}
+
+double slowest(const std::vector<double>& times) {
+  return *std::max_element(times.begin(), times.end());
+}
+
 void registerBenchmarks() {
-  for (const Program& program : {kArbolade, kFloors[0], kFloors[1]}) {
+  std::vector<Program> programs = yardsticks();
+  programs.insert(programs.begin(), kArbolade);
+  for (const Program& program : programs) {
     auto* benchmark = benchmark::RegisterBenchmark(program.name, WholeRun, program.path);
     for (const std::int64_t n : kSizes) benchmark->Arg(n);
     benchmark->UseManualTime()
         ->Repetitions(kRepetitions)
         ->ReportAggregatesOnly(true)
+        ->ComputeStatistics("min", fastest)
+        ->ComputeStatistics("max", slowest)
         ->Unit(benchmark::kMillisecond);
   }
   const std::vector<std::vector<std::string>> starts = {{SOUNDEX_PATH, "Robert"}, {"/bin/true"}};
@@ -89,8 +113,8 @@ std::string fileText(const std::string& path) {
   return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }
 
-// A floor that printed something else would make any ratio meaningless.
-bool floorsMatchArbolade() {
+// A yardstick that printed something else would make any ratio meaningless.
+bool yardsticksMatchArbolade() {
   char folder[] = "/tmp/arbolade-bench-XXXXXX";
   if (::mkdtemp(folder) == nullptr) return false;
   const std::string want = std::string(folder) + "/arbolade";
@@ -99,11 +123,11 @@ bool floorsMatchArbolade() {
   for (const std::int64_t n : kSizes) {
     runToFile(command(kArbolade.path, n), want);
     const std::string wantText = fileText(want);
-    for (const Program& floor : kFloors) {
-      runToFile(command(floor.path, n), got);
+    for (const Program& yardstick : yardsticks()) {
+      runToFile(command(yardstick.path, n), got);
       if (fileText(got) != wantText || wantText.empty()) {
         std::fprintf(stderr, "benchmarks: the %s's output for n = %lld differs from arbolade's\n",
-                     floor.name, static_cast<long long>(n));
+                     yardstick.name, static_cast<long long>(n));
         same = false;
       }
     }
@@ -114,7 +138,8 @@ bool floorsMatchArbolade() {
   return same;
 }
 
-// Keeps the medians of the repetitions, in seconds, and prints the figures that were measured.
+// Keeps the median, fastest and slowest of the repetitions, in seconds, and prints the figures
+// that were measured.
 class SummaryReporter : public benchmark::ConsoleReporter {
  public:
   SummaryReporter(bool fullTable, OutputOptions options)
@@ -127,42 +152,64 @@ class SummaryReporter : public benchmark::ConsoleReporter {
   void ReportRuns(const std::vector<Run>& runs) override {
     if (fullTable_) ConsoleReporter::ReportRuns(runs);
     for (const Run& run : runs) {
-      if (run.aggregate_name != "median" || run.error_occurred) continue;
+      if (run.error_occurred) continue;
       std::string name = run.run_name.function_name;
       if (!run.run_name.args.empty()) name += "/" + run.run_name.args;
-      seconds_[name] = run.GetAdjustedRealTime() * nanosecondsPerUnit(run.time_unit) / 1e9;
+      const double seconds = run.GetAdjustedRealTime() * nanosecondsPerUnit(run.time_unit) / 1e9;
+      if (run.aggregate_name == "median") {
+        seconds_[name].median = seconds;
+      } else if (run.aggregate_name == "min") {
+        seconds_[name].fastest = seconds;
+      } else if (run.aggregate_name == "max") {
+        seconds_[name].slowest = seconds;
+      }
     }
   }
 
   void Finalize() override {
     ConsoleReporter::Finalize();
-    std::printf("%sMedians of %d runs, CPU time of each whole process:\n", fullTable_ ? "\n" : "",
-                kRepetitions);
+    std::printf("%sMedians of %d runs (fastest to slowest), CPU time of each whole process:\n",
+                fullTable_ ? "\n" : "", kRepetitions);
     for (const std::int64_t n : kSizes) printArrangementLine(n);
     const auto soundex = seconds_.find(std::string("start ") + SOUNDEX_PATH);
     const auto binTrue = seconds_.find("start /bin/true");
     if (soundex != seconds_.end() && binTrue != seconds_.end()) {
       std::printf("  start: soundex Robert %.0f us, /bin/true %.0f us, ratio %.2f\n",
-                  soundex->second * 1e6, binTrue->second * 1e6, soundex->second / binTrue->second);
+                  soundex->second.median * 1e6, binTrue->second.median * 1e6,
+                  soundex->second.median / binTrue->second.median);
     }
   }
 
  private:
-  // arbolade's time per arrangement beside each floor's that was measured, with their ratio.
+  struct Spread {
+    double median = 0;
+    double fastest = 0;
+    double slowest = 0;
+  };
+
+  // arbolade's time per arrangement beside each yardstick's that was measured, with the ratio of
+  // their medians.
   void printArrangementLine(std::int64_t n) {
     const std::string suffix = "/" + std::to_string(n);
     const auto whole = seconds_.find(kArbolade.name + suffix);
     if (whole == seconds_.end()) return;
-    const double arrangements = static_cast<double>(factorial(n));
+    const double nanoseconds = 1e9 / static_cast<double>(factorial(n));
+    const auto perArrangement = [nanoseconds](const Spread& spread) {
+      std::ostringstream text;
+      text.precision(2);
+      text << std::fixed << spread.median * nanoseconds << " ns (" << spread.fastest * nanoseconds
+           << " to " << spread.slowest * nanoseconds << ")";
+      return text.str();
+    };
     std::ostringstream line;
     line.precision(2);
-    line << std::fixed << "  n = " << n << ": arbolade " << whole->second / arrangements * 1e9
-         << " ns per arrangement";
-    for (const Program& floor : kFloors) {
-      const auto time = seconds_.find(floor.name + suffix);
+    line << std::fixed << "  n = " << n << ": arbolade " << perArrangement(whole->second)
+         << " per arrangement";
+    for (const Program& yardstick : yardsticks()) {
+      const auto time = seconds_.find(yardstick.name + suffix);
       if (time == seconds_.end()) continue;
-      line << "; " << floor.name << " " << time->second / arrangements * 1e9 << " ns, ratio "
-           << whole->second / time->second;
+      line << "; " << yardstick.name << " " << perArrangement(time->second) << ", ratio "
+           << whole->second.median / time->second.median;
     }
     std::printf("%s\n", line.str().c_str());
   }
@@ -181,7 +228,7 @@ class SummaryReporter : public benchmark::ConsoleReporter {
   }
 
   bool fullTable_;
-  std::map<std::string, double> seconds_;
+  std::map<std::string, Spread> seconds_;
 };
 
 }  // namespace
@@ -190,8 +237,11 @@ int main(int argc, char** argv) {
   bool fullTable = false;
   std::vector<char*> args;
   for (int i = 0; i < argc; ++i) {
-    if (std::string_view(argv[i]) == "--full") {
+    const std::string_view arg = argv[i];
+    if (arg == "--full") {
       fullTable = true;
+    } else if (arg.starts_with("--baseline=")) {
+      baselinePath = arg.substr(arg.find('=') + 1);
     } else {
       args.push_back(argv[i]);
     }
@@ -199,7 +249,7 @@ int main(int argc, char** argv) {
   int count = static_cast<int>(args.size());
   benchmark::Initialize(&count, args.data());
   if (benchmark::ReportUnrecognizedArguments(count, args.data())) return 2;
-  if (!floorsMatchArbolade()) return 1;
+  if (!yardsticksMatchArbolade()) return 1;
   registerBenchmarks();
   const auto color = ::isatty(STDOUT_FILENO) != 0 ? benchmark::ConsoleReporter::OO_Color
                                                   : benchmark::ConsoleReporter::OO_None;

@@ -63,7 +63,9 @@
 
 // Saves the running side into the record at offset `from` of `sides`, and resumes the side in the
 // record at offset `to`, in registers that only the switch touches. rax and rdx pass from the
-// one side to the other unchanged: the hand-over. So does rdi, which holds `sides` on both sides.
+// one side to the other unchanged: from the producer, the hand-over; from the main task, whether
+// the producer is to unwind, which it tests without a load. So does rdi, which holds `sides` on
+// both sides.
 #define ARBOLADE_SWITCH                                                                     \
   "leaq 1f(%%rip), %%rcx\n\t"                                                               \
   "movq %%rsp, %c[from](%[sides])\n\t"                                                      \
@@ -107,24 +109,26 @@ struct Handover {
 inline constexpr std::size_t kMainSide = offsetof(SuspendedSides, main);
 inline constexpr std::size_t kProducerSide = offsetof(SuspendedSides, producer);
 
-// Main task: suspends into sides->main and resumes the producer, handing it nothing. Returns, when
-// the producer switches back, what it handed over.
-[[gnu::always_inline]] inline Handover switchToProducer(SuspendedSides* sides) {
-  void* pointer;
+// Main task: suspends into sides->main and resumes the producer, handing it `unwind`. Returns,
+// when the producer switches back, what it handed over.
+[[gnu::always_inline]] inline Handover switchToProducer(SuspendedSides* sides, bool unwind) {
+  void* pointer = unwind ? sides : nullptr;
   std::size_t size;
   asm volatile(ARBOLADE_SWITCH
-               : "=a"(pointer), "=d"(size)
+               : "+a"(pointer), "=d"(size)
                : [sides] "D"(sides), [from] "i"(kMainSide), [to] "i"(kProducerSide)
                : ARBOLADE_SWITCH_CLOBBERS);
   return {pointer, size};
 }
 
-// Producer: suspends into sides->producer and resumes the main task, handing it `out`.
-[[gnu::always_inline]] inline void switchToMain(SuspendedSides* sides, Handover out) {
+// Producer: suspends into sides->producer and resumes the main task, handing it `out`. Returns,
+// when the main task switches back, whether it asks the producer to unwind.
+[[gnu::always_inline]] inline bool switchToMain(SuspendedSides* sides, Handover out) {
   asm volatile(ARBOLADE_SWITCH
                : "+a"(out.pointer), "+d"(out.size)
                : [sides] "D"(sides), [from] "i"(kProducerSide), [to] "i"(kMainSide)
                : ARBOLADE_SWITCH_CLOBBERS);
+  return out.pointer != nullptr;
 }
 
 }  // namespace task

@@ -7,15 +7,15 @@
 cmake_minimum_required(VERSION 3.25)
 
 execute_process(COMMAND ${OBJDUMP} -d -C --no-show-raw-insn ${BINARY}
-  OUTPUT_FILE ${BINARY}.disassembly RESULT_VARIABLE status)
+  OUTPUT_FILE ${BINARY}.${CHECK}.disassembly RESULT_VARIABLE status)
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "${OBJDUMP} -d ${BINARY} failed (${status})")
 endif()
 # A resume jump goes through the record of the other side, whose address is in rdi (GNU objdump
 # writes "jmp *0x10(%rdi)", LLVM's "jmpq *16(%rdi)"). Its resume label follows it.
 set(resumeJump "\tjmpq?[ \t]+\\*(0x10|0x30|16|48)\\(%rdi\\)")
-file(STRINGS ${BINARY}.disassembly lines REGEX "^[0-9a-f]+ <.*>:$|${resumeJump}|\tendbr64")
-file(REMOVE ${BINARY}.disassembly)
+file(STRINGS ${BINARY}.${CHECK}.disassembly lines REGEX "^[0-9a-f]+ <.*>:$|${resumeJump}|\tendbr64")
+file(REMOVE ${BINARY}.${CHECK}.disassembly)
 # Brackets, as in "[clone .cold]", would make the list's elements run together.
 string(REPLACE "[" "(" lines "${lines}")
 string(REPLACE "]" ")" lines "${lines}")

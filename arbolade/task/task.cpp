@@ -79,7 +79,7 @@ void runBody(Task& task) noexcept {
 Handover unwind(Task& task) {
   if (!task.started || task.finished) return {};
   task.unwinding = true;
-  return resume(task);
+  return detail::resume(task, true);
 }
 
 Task::~Task() {

@@ -110,12 +110,14 @@ void start(Task& task, std::size_t stackBytes, const Body& body) {
   ::new (copy) Body(body);
 }
 
-// Main task: runs the producer until it suspends, and returns what the producer handed over; an
-// empty Handover once the body has ended. Never after that.
-[[gnu::always_inline]] inline Handover resume(Task& task) {
+namespace detail {
+
+// Main task: runs the producer until it suspends, telling it whether to unwind, and returns what
+// it handed over; an empty Handover once the body has ended.
+[[gnu::always_inline]] inline Handover resume(Task& task, [[maybe_unused]] bool unwind) {
   void* const fakeStack = leavingStack({task.stack.bottom, task.stack.size});
 #if ARBOLADE_INLINE_SWITCH
-  const Handover handover = switchToProducer(&task.sides);
+  const Handover handover = switchToProducer(&task.sides, unwind);
 #else
   task.peer = std::move(task.peer).resume();
   const Handover handover = std::exchange(task.handover, {});
@@ -124,18 +126,25 @@ void start(Task& task, std::size_t stackBytes, const Body& body) {
   return handover;
 }
 
+}  // namespace detail
+
+// Main task: runs the producer until it suspends, and returns what the producer handed over; an
+// empty Handover once the body has ended. Never after that.
+[[gnu::always_inline]] inline Handover resume(Task& task) { return detail::resume(task, false); }
+
 // Producer: hands `handover` to the main task and runs it until it resumes the producer. Meant for
 // one call site, never inlined, so that the producer switches at one place only (inline_switch.h).
 [[gnu::always_inline]] inline void suspend(Task& task, Handover handover) {
   void* const fakeStack = leavingStack(task.mainStack);
 #if ARBOLADE_INLINE_SWITCH
-  switchToMain(&task.sides, handover);
+  const bool unwind = switchToMain(&task.sides, handover);
 #else
   task.handover = handover;
   task.peer = std::move(task.peer).resume();
+  const bool unwind = task.unwinding;
 #endif
   arrivedOnStack(fakeStack);
-  if (task.unwinding) [[unlikely]]
+  if (unwind) [[unlikely]]
     detail::unwindProducer(task);
 }
 

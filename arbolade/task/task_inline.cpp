@@ -36,7 +36,7 @@ namespace {
   arrivedOnStack(nullptr, &task->mainStack);
   detail::runBody(*task);
   leavingStack(task->mainStack, /*forGood=*/true);
-  switchToMain(&task->sides, {});
+  static_cast<void>(switchToMain(&task->sides, {}));
   __builtin_unreachable();
 }
 
