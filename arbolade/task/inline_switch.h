@@ -100,35 +100,29 @@ struct SuspendedSides {
   SuspendedSide producer;
 };
 
-// What a switch hands to the side that it resumes: two words, passed in registers.
-struct Handover {
-  void* pointer = nullptr;
-  std::size_t size = 0;
-};
-
 inline constexpr std::size_t kMainSide = offsetof(SuspendedSides, main);
 inline constexpr std::size_t kProducerSide = offsetof(SuspendedSides, producer);
 
 // Main task: suspends into sides->main and resumes the producer, handing it `unwind`. Returns,
-// when the producer switches back, what it handed over.
-[[gnu::always_inline]] inline Handover switchToProducer(SuspendedSides* sides, bool unwind) {
-  void* pointer = unwind ? sides : nullptr;
-  std::size_t size;
+// when the producer switches back, the two words it handed over in `pointer` and `size`.
+[[gnu::always_inline]] inline void switchToProducer(SuspendedSides* sides, bool unwind,
+                                                    void*& pointer, std::size_t& size) {
+  pointer = unwind ? sides : nullptr;
   asm volatile(ARBOLADE_SWITCH
                : "+a"(pointer), "=d"(size)
                : [sides] "D"(sides), [from] "i"(kMainSide), [to] "i"(kProducerSide)
                : ARBOLADE_SWITCH_CLOBBERS);
-  return {pointer, size};
 }
 
-// Producer: suspends into sides->producer and resumes the main task, handing it `out`. Returns,
-// when the main task switches back, whether it asks the producer to unwind.
-[[gnu::always_inline]] inline bool switchToMain(SuspendedSides* sides, Handover out) {
+// Producer: suspends into sides->producer and resumes the main task, handing it `pointer` and
+// `size`. Returns, when the main task switches back, whether it asks the producer to unwind.
+[[gnu::always_inline]] inline bool switchToMain(SuspendedSides* sides, void* pointer,
+                                                std::size_t size) {
   asm volatile(ARBOLADE_SWITCH
-               : "+a"(out.pointer), "+d"(out.size)
+               : "+a"(pointer), "+d"(size)
                : [sides] "D"(sides), [from] "i"(kProducerSide), [to] "i"(kMainSide)
                : ARBOLADE_SWITCH_CLOBBERS);
-  return out.pointer != nullptr;
+  return pointer != nullptr;
 }
 
 }  // namespace task

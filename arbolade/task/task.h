@@ -29,19 +29,16 @@
 #include "arbolade/task/inline_switch.h"
 #else
 #include <boost/context/fiber.hpp>
+#endif
 
 namespace task {
 
-// What a switch hands to the side that it resumes: two words.
+// What the producer's switch hands to the main task: a pointer and a size, whose meaning is the
+// producer's and the main task's affair.
 struct Handover {
   void* pointer = nullptr;
   std::size_t size = 0;
 };
-
-}  // namespace task
-#endif
-
-namespace task {
 
 struct Task;
 
@@ -87,7 +84,7 @@ struct Task {
   std::exception_ptr failure;  // what ended the body, if anything did
   bool started = false;
   bool finished = false;   // the body has ended; the task is not to be resumed again
-  bool unwinding = false;  // set by the destructor
+  bool unwinding = false;  // set by unwind
   detail::UnwindRequests unwindRequests{};
 #if !ARBOLADE_INLINE_SWITCH
   // Whichever side is suspended: the producer while the main task runs, and the reverse. Declared
@@ -117,7 +114,8 @@ namespace detail {
 [[gnu::always_inline]] inline Handover resume(Task& task, [[maybe_unused]] bool unwind) {
   void* const fakeStack = leavingStack({task.stack.bottom, task.stack.size});
 #if ARBOLADE_INLINE_SWITCH
-  const Handover handover = switchToProducer(&task.sides, unwind);
+  Handover handover;
+  switchToProducer(&task.sides, unwind, handover.pointer, handover.size);
 #else
   task.peer = std::move(task.peer).resume();
   const Handover handover = std::exchange(task.handover, {});
@@ -137,7 +135,7 @@ namespace detail {
 [[gnu::always_inline]] inline void suspend(Task& task, Handover handover) {
   void* const fakeStack = leavingStack(task.mainStack);
 #if ARBOLADE_INLINE_SWITCH
-  const bool unwind = switchToMain(&task.sides, handover);
+  const bool unwind = switchToMain(&task.sides, handover.pointer, handover.size);
 #else
   task.handover = handover;
   task.peer = std::move(task.peer).resume();
@@ -148,10 +146,10 @@ namespace detail {
     detail::unwindProducer(task);
 }
 
-// Main task: has a producer that waits in a switch unwound, on its own stack, and runs it until
-// it switches again or its body ends; returns what it handed over. Only a catch (...) of the
-// producer's can switch again, when it ends. Called until the task has finished: by the task's
-// destructor, or first by an owner who must see what the producer hands over meanwhile.
+// Main task: unwinds a producer that waits in a switch, on its own stack, running it until it
+// switches again or its body ends, and returns what it handed over meanwhile; only a catch (...)
+// of the producer's can switch again, as it ends. Called until the task has finished: by the
+// destructor, or before it by an owner that must see what the producer hands over meanwhile.
 Handover unwind(Task& task);
 
 // Main task, once the body has ended: rethrows what ended it, if anything did.

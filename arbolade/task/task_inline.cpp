@@ -36,7 +36,7 @@ namespace {
   arrivedOnStack(nullptr, &task->mainStack);
   detail::runBody(*task);
   leavingStack(task->mainStack, /*forGood=*/true);
-  static_cast<void>(switchToMain(&task->sides, {}));
+  static_cast<void>(switchToMain(&task->sides, nullptr, 0));
   __builtin_unreachable();
 }
 
