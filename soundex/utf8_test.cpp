@@ -17,6 +17,7 @@ struct DecodeCase {
   CharacterList want;
 };
 
+// clang-format off
 const DecodeCase kDecodeCases[] = {
     {""sv, {}},
     {"a\0b"sv, {'a', 0, 'b'}},  // NUL is a character like any other
@@ -30,37 +31,24 @@ const DecodeCase kDecodeCases[] = {
     {"\xef\xbf\xbf"sv, {0xFFFF}},
     {"\xf0\x90\x80\x80"sv, {0x10000}},
     {"\xf4\x8f\xbf\xbf"sv, {0x10FFFF}},  // the highest scalar value
-    {"\xc3\xa9"
-     "\xe2\x82\xac"
-     "\xf0\x9f\x98\x80"sv,
-     {0xE9, 0x20AC, 0x1F600}},
+    {"\xc3\xa9" "\xe2\x82\xac" "\xf0\x9f\x98\x80"sv, {0xE9, 0x20AC, 0x1F600}},
     // Stray continuation bytes.
     {"\x80"sv, {kBad}},
     {"\xbf"sv, {kBad}},
-    {"a\x80\x80"
-     "b"sv,
-     {'a', kBad, kBad, 'b'}},
+    {"a\x80\x80" "b"sv, {'a', kBad, kBad, 'b'}},
     // Bytes that never begin a sequence: F5 to F7 would go above U+10FFFF, F8 to FF have no use.
     {"\xf5\x80\x80\x80"sv, {kBad, kBad, kBad, kBad}},
     {"\xf8"sv, {kBad}},
-    {"\xff\xfe"
-     "abc"sv,
-     {kBad, kBad, 'a', 'b', 'c'}},
+    {"\xff\xfe" "abc"sv, {kBad, kBad, 'a', 'b', 'c'}},
     // Cut short by the end of the text.
     {"\xc3"sv, {kBad}},
     {"\xe2\x82"sv, {kBad, kBad}},
     {"\xf0\x9f\x98"sv, {kBad, kBad, kBad}},
     // Followed by a byte that is no continuation byte, which then decodes on its own.
-    {"\xe2\x82"
-     "a"sv,
-     {kBad, kBad, 'a'}},
-    {"\xc3"
-     "A"sv,
-     {kBad, 'A'}},
+    {"\xe2\x82" "a"sv, {kBad, kBad, 'a'}},
+    {"\xc3" "A"sv, {kBad, 'A'}},
     {"\xc3\xc3\xa9"sv, {kBad, 0xE9}},
-    {"\xf0\x9f\x98"
-     "A"sv,
-     {kBad, kBad, kBad, 'A'}},
+    {"\xf0\x9f\x98" "A"sv, {kBad, kBad, kBad, 'A'}},
     // Overlong forms.
     {"\xc0\x80"sv, {kBad, kBad}},
     {"\xc1\xbf"sv, {kBad, kBad}},
@@ -76,6 +64,7 @@ const DecodeCase kDecodeCases[] = {
     {"\xf4\x90\x80\x80"sv, {kBad, kBad, kBad, kBad}},
     {"\xf7\xbf\xbf\xbf"sv, {kBad, kBad, kBad, kBad}},
 };
+// clang-format on
 
 TEST(Utf8Test, DecodesWellFormedAndReplacesEachIllFormedByte) {
   for (const DecodeCase& c : kDecodeCases) {
@@ -88,6 +77,7 @@ struct EncodeCase {
   std::string_view want;
 };
 
+// clang-format off
 const EncodeCase kEncodeCases[] = {
     {0, "\0"sv},
     {0x7F, "\x7f"sv},
@@ -102,6 +92,7 @@ const EncodeCase kEncodeCases[] = {
     {0x110000, "\xef\xbf\xbd"sv},
     {-1, "\xef\xbf\xbd"sv},
 };
+// clang-format on
 
 TEST(Utf8Test, EncodesAtEveryLengthBoundary) {
   for (const EncodeCase& c : kEncodeCases) {
