@@ -231,11 +231,23 @@ void reap(pid_t pid, ChildOutcome& outcome) {
   if (WIFSIGNALED(status)) outcome.signal = WTERMSIG(status);
 }
 
+// The command line to exec: argv, after the emulator in a cross build whose tests run under one,
+// since an emulated process cannot exec the target's programs directly, only the emulator.
+std::vector<std::string> commandLine(const std::vector<std::string>& argv) {
+#ifdef CHILD_PROCESS_EMULATOR
+  std::vector<std::string> words{CHILD_PROCESS_EMULATOR};
+  words.insert(words.end(), argv.begin(), argv.end());
+  return words;
+#else
+  return argv;
+#endif
+}
+
 }  // namespace
 
 ChildOutcome runChild(const std::vector<std::string>& argv, const ChildOptions& options) {
   // Everything the child needs is made before the fork: it must not allocate.
-  std::vector<std::string> texts = argv;
+  std::vector<std::string> texts = commandLine(argv);
   std::vector<char*> pointers;
   pointers.reserve(texts.size() + 1);
   for (std::string& text : texts) pointers.push_back(text.data());

@@ -58,6 +58,7 @@ struct ChildOutcome {
   double cpuSeconds = 0;      // the child's user and system time
 };
 
-// Runs argv[0] with the arguments argv and waits for it to end. Throws std::system_error when a
+// Runs argv[0] with the arguments argv and waits for it to end; in a cross build whose tests run
+// under an emulator, through the emulator. Throws std::system_error when a
 // call of the runner's own fails.
 ChildOutcome runChild(const std::vector<std::string>& argv, const ChildOptions& options = {});
