@@ -4,14 +4,7 @@
 
 #include <string_view>
 
-// Writes all of `bytes` to `fd`: one write(2) when the system takes everything at once, more to
-// complete a short write, to retry after EINTR, or after waiting with poll(2) until a
-// non-blocking descriptor takes more. Returns 0, or the errno of the write that failed; a write
-// that takes nothing counts as ENOSPC. A reader that has gone still ends the process through
-// SIGPIPE, under that signal's default action.
-[[nodiscard]] int writeAll(int fd, std::string_view bytes);
-
-// writeAll to standard output.
+// writeAll (arbolade/write_all.h) to standard output.
 [[nodiscard]] int writeLine(std::string_view line);
 
 // Whether standard output is a pipe or a socket, the only kinds whose reader can go away unseen
