@@ -1,17 +1,21 @@
-// Writing whole lines straight to standard output, one write each, with no buffer between, and
-// noticing a reader of standard output that has gone while no line is due.
+// Writing arbolade's lines to standard output, and noticing a reader of standard output that has
+// gone while no line is due.
 #pragma once
 
 #include <string_view>
 
-// writeAll (arbolade/write_all.h) to standard output.
+// writeAll (arbolade/write_all.h) to standard output: the whole line in one write when the
+// system takes it at once. Returns 0, or the errno of the write that failed.
 [[nodiscard]] int writeLine(std::string_view line);
 
-// Whether standard output is a pipe or a socket, the only kinds whose reader can go away unseen
-// while nothing is written. Decided once, at the start of a run.
+// Whether standard output is of a kind whose reader can go away unseen while nothing is written:
+// a pipe or a socket. Decided once, at the start of a run.
 bool stdoutCanLoseReader();
 
-// 0 while the reader of standard output is there. Once it has gone, this does what the next
-// write would do: under SIGPIPE's default action the process ends through SIGPIPE; otherwise it
-// returns that write's errno (EPIPE, or an error a TCP socket holds, such as ECONNRESET).
+// 0 while the reader of standard output may still be there. Once it has gone, this does what the
+// next write would do: under SIGPIPE's default action the process ends through SIGPIPE where a
+// write would raise it; otherwise it returns that write's errno (EPIPE, an error the socket
+// holds, such as ECONNRESET, or EBADF for a standard output not open for writing). Watched are
+// pipes, stream sockets and Unix-domain seqpacket sockets, whose poll(2) shows the reader gone;
+// a TCP peer that closed cleanly and a datagram socket's reader show only when a line is written.
 [[nodiscard]] int stdoutReaderGone();
