@@ -105,15 +105,15 @@ struct LongRun {
   std::size_t publishedCount;
 };
 
-// The orders are chosen so that a look falls on an arrangement whose line is printed: the
-// 116508th over the nine distinct values, the 2411711th over the ten, and the 524285th over the
-// ten that repeat.
+// In these orders a look falls on an arrangement whose line is printed there, and would come
+// later or not at all were that arrangement skipped (with a value that repeats, a swap of equal
+// values often sends the same list again at once, which would hide the loss).
 // clang-format off
 const LongRun kLongRuns[] = {
     {"NineDistinct", {"5", "7", "8", "4", "1", "6", "3", "9", "2"}, 896},
-    {"NineRepeated", {"5", "5", "4", "4", "3", "3", "2", "2", "1"}, 0},
+    {"NineRepeated", {"2", "2", "7", "6", "3", "4", "1", "5", "3"}, 0},
     {"TenDistinct", {"9", "8", "4", "1", "7", "6", "3", "5", "2", "10"}, 3360},
-    {"TenRepeated", {"5", "4", "2", "3", "1", "3", "2", "4", "1", "5"}, 0},
+    {"TenRepeated", {"3", "2", "5", "5", "4", "4", "3", "1", "6", "1"}, 0},
 };
 // clang-format on
 

@@ -47,6 +47,7 @@ TEST(WholeRunOutputTest, CountsTheHeapsOfDistinctValues) {
     ASSERT_GE(run.out.size(), summary.size());
     EXPECT_EQ(run.out.substr(run.out.size() - summary.size()), summary) << n;
     EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), std::stoi(wantCounts[n - 1]) + 1);
+    EXPECT_EQ(run.exitStatus, 0) << n;
   }
 }
 
