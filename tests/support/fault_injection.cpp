@@ -1,5 +1,6 @@
 #include "tests/support/fault_injection.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <string_view>
 
@@ -31,7 +32,9 @@ std::vector<std::string> underStrace(const std::vector<std::string>& argv,
   // Whether strace can trace at all here: it traces a run of its own that prints its version.
   std::vector<std::string> probe = traced;
   probe.insert(probe.end(), {std::string(kStrace), "-V"});
-  if (const ChildOutcome run = runChild(probe); run.exitStatus != 0) {
+  ChildOptions probeOptions;
+  probeOptions.timeLimit = std::chrono::seconds(10);
+  if (const ChildOutcome run = runChild(probe, probeOptions); run.exitStatus != 0) {
     whyNot = "strace cannot trace here: " + run.err;
     return {};
   }
