@@ -75,10 +75,10 @@ struct ChildOutcome {
   int execError = 0;
   std::size_t prefilled = 0;  // bytes put into the pipe by fillPipeFirst
   double seconds = 0;         // from the fork to the reaping of the child
-  // From the fork until the reader closed its end before the child had closed its own; empty
-  // when it read to the end.
+  double cpuSeconds = 0;      // the child's user and system time
+  // From the fork until the reader closed its end, holding what it wanted; empty when it read to
+  // the end.
   std::optional<double> readerLeftAfter;
-  double cpuSeconds = 0;  // the child's user and system time
 };
 
 // Runs the program at the path argv[0] with the arguments argv (argv[0] replaced by
