@@ -38,7 +38,9 @@ TEST(WholeRunOutputTest, PrintsDistinctHeapsInSendOrderThenTheCount) {
 }
 
 TEST(WholeRunOutputTest, CountsTheHeapsOfDistinctValues) {
-  const std::string wantCounts[] = {"1", "1", "2", "3", "8", "20", "80"};
+  // clang-format off
+  const std::string wantCounts[] = {"1", "1", "2", "3", "8", "20", "80"};  // for 1 to n, n = 1 to 7
+  // clang-format on
   std::vector<std::string> args;
   for (int n = 1; n <= 7; ++n) {
     args.push_back(std::to_string(n));

@@ -27,7 +27,12 @@ std::string readFile(const std::string& path) {
 }
 
 TEST(WriteErrorTest, IsReportedWithStatusOne) {
-  const std::vector<std::vector<std::string>> cases = {{"3", "1", "2"}, {}};
+  // clang-format off
+  const std::vector<std::vector<std::string>> cases = {
+      {"3", "1", "2"},
+      {},  // only the summary line
+  };
+  // clang-format on
   for (const auto& args : cases) {
     ChildOptions options;
     options.stdoutKind = StdoutKind::Path;
