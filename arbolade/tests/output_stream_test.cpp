@@ -1,5 +1,6 @@
 // How arbolade's output meets its reader: lines as they are formed, a reader that leaves at the
-// next line, a slow reader on a non-blocking pipe, and a list long enough to nest deeply.
+// next line, a slow reader on a non-blocking pipe (of short lines, and of a line longer than the
+// pipe), and a list long enough to nest deeply.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -60,6 +61,28 @@ TEST(OutputStreamTest, SlowReaderOnANonBlockingPipeGetsEveryByte) {
   EXPECT_EQ(run.exitStatus, 0);
   EXPECT_EQ(run.out.size(), blocking.out.size());
   EXPECT_TRUE(run.out == blocking.out) << "the output differs from a blocking run's";
+}
+
+TEST(OutputStreamTest, ALineLongerThanANonBlockingPipeArrivesWhole) {
+  // 3000 descending values: the first line, about 35 KB, is due at once, into a pipe of one page
+  // whose end is non-blocking. The system takes a part at a time (a write of more than PIPE_BUF
+  // may be short), and the writer must go on from where each part ended.
+  const std::vector<std::string> args = descending(3000);
+  const ChildOutcome blocking = runArbolade(args, readingOneLine());
+  ASSERT_EQ(blocking.signal, SIGPIPE);
+  ASSERT_GT(blocking.out.size(), 8 * 4096U);
+
+  ChildOptions options = readingOneLine();
+  options.nonBlockingStdout = true;
+  options.pipeCapacity = 4096;
+  options.readPause = 1ms;
+  options.readBytes = 1024;
+  const ChildOutcome run = runArbolade(args, options);
+  EXPECT_FALSE(run.timedOut);
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.signal, SIGPIPE);
+  EXPECT_EQ(run.out.size(), blocking.out.size());
+  EXPECT_TRUE(run.out == blocking.out) << "the line differs from a blocking run's";
 }
 
 TEST(OutputStreamTest, LongArgumentListRunsWithoutCrashing) {
