@@ -12,6 +12,7 @@ constexpr std::int64_t kMin = std::numeric_limits<std::int64_t>::min();
 constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
 
 TEST(IntegerArgumentTest, AcceptsSignedDecimalsInRange) {
+  // clang-format off
   const struct {
     std::string text;
     std::int64_t want;
@@ -28,12 +29,14 @@ TEST(IntegerArgumentTest, AcceptsSignedDecimalsInRange) {
       {"0000000000000000000000000000000000042", 42},  // length alone sets no limit
       {"-00000000000000000000009223372036854775808", kMin},
   };
+  // clang-format on
   for (const auto& c : cases) {
     EXPECT_EQ(readInteger(c.text), std::optional<std::int64_t>(c.want)) << '"' << c.text << '"';
   }
 }
 
 TEST(IntegerArgumentTest, RejectsEverythingElse) {
+  // clang-format off
   const std::string cases[] = {
       "",
       "+",
@@ -61,6 +64,7 @@ TEST(IntegerArgumentTest, RejectsEverythingElse) {
       "\t1",
       "1\n",
   };
+  // clang-format on
   for (const auto& text : cases) {
     EXPECT_EQ(readInteger(text), std::nullopt) << '"' << text << '"';
   }

@@ -9,7 +9,11 @@
 
 namespace {
 
+constexpr std::int64_t kMin = std::numeric_limits<std::int64_t>::min();
+constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
+
 TEST(ListTextTest, WritesValuesInBracketsOneSpaceApart) {
+  // clang-format off
   const struct {
     std::vector<std::int64_t> list;
     std::string want;
@@ -19,9 +23,9 @@ TEST(ListTextTest, WritesValuesInBracketsOneSpaceApart) {
       {{5}, "[5]"},
       {{}, "[]"},
       {{0, -0}, "[0 0]"},
-      {{std::numeric_limits<std::int64_t>::max(), std::numeric_limits<std::int64_t>::min()},
-       "[9223372036854775807 -9223372036854775808]"},
+      {{kMax, kMin}, "[9223372036854775807 -9223372036854775808]"},
   };
+  // clang-format on
   for (const auto& c : cases) EXPECT_EQ(listText(c.list), c.want);
 }
 

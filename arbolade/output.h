@@ -1,24 +1,22 @@
-// Writing whole lines straight to standard output, one write each, with no buffer between, and
-// noticing a reader of standard output that has gone while no line is due.
+// Writing arbolade's lines to standard output, and noticing a reader of standard output that has
+// gone while no line is due.
 #pragma once
 
 #include <string_view>
 
-// Writes all of `bytes` to `fd`: one write(2) when the system takes everything at once, more to
-// complete a short write, to retry after EINTR, or after waiting with poll(2) until a
-// non-blocking descriptor takes more. Returns 0, or the errno of the write that failed; a write
-// that takes nothing counts as ENOSPC. A reader that has gone still ends the process through
-// SIGPIPE, under that signal's default action.
-[[nodiscard]] int writeAll(int fd, std::string_view bytes);
-
-// writeAll to standard output.
+// writeAll (arbolade/write_all.h) to standard output: the whole line in one write when the
+// system takes it at once. Returns 0, or the errno of the write that failed.
 [[nodiscard]] int writeLine(std::string_view line);
 
-// Whether standard output is a pipe or a socket, the only kinds whose reader can go away unseen
-// while nothing is written. Decided once, at the start of a run.
+// Whether standard output is of a kind whose reader can go away unseen while nothing is written:
+// a pipe or a socket. Decided once, at the start of a run.
 bool stdoutCanLoseReader();
 
-// 0 while the reader of standard output is there. Once it has gone, this does what the next
-// write would do: under SIGPIPE's default action the process ends through SIGPIPE; otherwise it
-// returns that write's errno (EPIPE, or an error a TCP socket holds, such as ECONNRESET).
+// 0 while the reader of standard output may still be there. Once it has gone, this does what the
+// next write would do: under SIGPIPE's default action the process ends through SIGPIPE where a
+// write would raise it; otherwise it returns that write's errno (EPIPE, an error the socket
+// holds, such as ECONNRESET, or EBADF for a standard output not open for writing). poll(2) shows
+// the reader gone on a pipe, a Unix-domain stream or seqpacket socket, and a TCP connection that
+// has been reset; a TCP peer's clean close, and a datagram socket's reader, show only when a line
+// is written.
 [[nodiscard]] int stdoutReaderGone();

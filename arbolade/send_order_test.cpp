@@ -39,7 +39,19 @@ std::vector<Plain> listsSent(const Plain& working) {
   return received;
 }
 
+// What Heap's algorithm sends for 1 2 3 4, six lists a line: the arrangements of the first three
+// values before the last position takes its next value.
+// clang-format off
+const std::vector<Plain> kSentForOneToFour = {
+    {1, 2, 3, 4}, {2, 1, 3, 4}, {3, 1, 2, 4}, {1, 3, 2, 4}, {2, 3, 1, 4}, {3, 2, 1, 4},
+    {4, 2, 1, 3}, {2, 4, 1, 3}, {1, 4, 2, 3}, {4, 1, 2, 3}, {2, 1, 4, 3}, {1, 2, 4, 3},
+    {1, 3, 4, 2}, {3, 1, 4, 2}, {4, 1, 3, 2}, {1, 4, 3, 2}, {3, 4, 1, 2}, {4, 3, 1, 2},
+    {4, 3, 2, 1}, {3, 4, 2, 1}, {2, 4, 3, 1}, {4, 2, 3, 1}, {3, 2, 4, 1}, {2, 3, 4, 1},
+};
+// clang-format on
+
 TEST(SendOrderTest, FollowsHeapsAlgorithmWithoutSwapBack) {
+  // clang-format off
   const struct {
     Plain working;
     std::vector<Plain> want;
@@ -49,12 +61,9 @@ TEST(SendOrderTest, FollowsHeapsAlgorithmWithoutSwapBack) {
       {{3, 1, 2}, {{3, 1, 2}, {1, 3, 2}, {2, 3, 1}, {3, 2, 1}, {1, 2, 3}, {2, 1, 3}}},
       // Equal values still give n! lists, repeats included.
       {{1, 1, 2}, {{1, 1, 2}, {1, 1, 2}, {2, 1, 1}, {1, 2, 1}, {1, 2, 1}, {2, 1, 1}}},
-      {{1, 2, 3, 4},
-       {{1, 2, 3, 4}, {2, 1, 3, 4}, {3, 1, 2, 4}, {1, 3, 2, 4}, {2, 3, 1, 4}, {3, 2, 1, 4},
-        {4, 2, 1, 3}, {2, 4, 1, 3}, {1, 4, 2, 3}, {4, 1, 2, 3}, {2, 1, 4, 3}, {1, 2, 4, 3},
-        {1, 3, 4, 2}, {3, 1, 4, 2}, {4, 1, 3, 2}, {1, 4, 3, 2}, {3, 4, 1, 2}, {4, 3, 1, 2},
-        {4, 3, 2, 1}, {3, 4, 2, 1}, {2, 4, 3, 1}, {4, 2, 3, 1}, {3, 2, 4, 1}, {2, 3, 4, 1}}},
+      {{1, 2, 3, 4}, kSentForOneToFour},
   };
+  // clang-format on
   for (const auto& c : cases) {
     EXPECT_EQ(listsSent(c.working), c.want) << ::testing::PrintToString(c.working);
   }

@@ -9,8 +9,17 @@ namespace {
 
 TEST(TextSetTest, HoldsExactlyTheTextsInserted) {
   TextSet seen;
+  // clang-format off
   const std::vector<std::string> texts{
-      "", "a", "ab", "[1 2]", "[1 2 ]", "[12]", std::string(3, '\0')};
+      "",
+      "a",
+      "ab",
+      "[1 2]",
+      "[1 2 ]",
+      "[12]",
+      std::string(3, '\0'),
+  };
+  // clang-format on
   for (const auto& text : texts) {
     EXPECT_FALSE(seen.contains(text)) << text;
     seen.insert(text);
@@ -18,8 +27,16 @@ TEST(TextSetTest, HoldsExactlyTheTextsInserted) {
   }
   EXPECT_EQ(seen.size(), texts.size());
   // Prefixes, extensions and near misses of stored texts are not members.
-  for (const std::string& other :
-       std::vector<std::string>{"b", "abc", "[1 2", "[21]", std::string(2, '\0')}) {
+  // clang-format off
+  const std::vector<std::string> others{
+      "b",
+      "abc",
+      "[1 2",
+      "[21]",
+      std::string(2, '\0'),
+  };
+  // clang-format on
+  for (const std::string& other : others) {
     EXPECT_FALSE(seen.contains(other)) << other;
   }
 }

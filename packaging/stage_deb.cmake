@@ -1,17 +1,11 @@
 # Run by CPack in its staging folder, before the .deb is made, to do what Debian's helpers do:
 # strip the programs as dh_strip does, gzip the man pages and the changelog, and add the copyright
-# file and the lintian overrides.
+# file and the lintian overrides; and give every file and folder its mode, whatever the umask.
+include("${CPACK_ARBOLADE_PACKAGING_DIR}/deb_steps.cmake")
+
 set(root "${CPACK_TEMPORARY_DIRECTORY}")
 set(source "${CPACK_ARBOLADE_PACKAGING_DIR}")
 set(doc "${root}/usr/share/doc/${CPACK_PACKAGE_NAME}")
-
-function(run)
-  execute_process(COMMAND ${ARGN} RESULT_VARIABLE status)
-  if(NOT status EQUAL 0)
-    list(JOIN ARGN " " command)
-    message(FATAL_ERROR "${command} failed (${status})")
-  endif()
-endfunction()
 
 file(GLOB_RECURSE files LIST_DIRECTORIES false "${root}/*")
 foreach(file IN LISTS files)
@@ -32,3 +26,5 @@ if(CPACK_ARBOLADE_SOUNDEX_STATIC)
   file(COPY_FILE "${source}/lintian-overrides"
     "${root}/usr/share/lintian/overrides/${CPACK_PACKAGE_NAME}")
 endif()
+
+setDebianModes("${root}")

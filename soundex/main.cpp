@@ -1,64 +1,25 @@
 // soundex NAME: prints the phonetic key of NAME as one quoted line, such as "r163" for Robert.
-#include <algorithm>
-#include <cstddef>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
+#include <unistd.h>
+
 #include <exception>
 #include <new>
 #include <string>
-#include <string_view>
-#include <utility>
-
-#include <unistd.h>
 
 #include "soundex/exit_status.h"
 #include "soundex/phonetic_key.h"
 #include "soundex/quoted_form.h"
+#include "soundex/report.h"
 #include "soundex/write_all.h"
 
-namespace {
-
-// A thrown exception is stored on the heap or, when that is full, in an emergency pool that the
-// C++ runtime sets aside as the process starts. Under a tight limit on address space the pool
-// itself may be missing, and throwing std::bad_alloc would then end the process in
-// std::terminate. So a small block is held back from the start and given back just before
-// std::bad_alloc is thrown, to store the exception in; when even that block cannot be had,
-// nothing could be thrown, and main reports the lack at once.
-constexpr std::size_t kHeldBackBytes = std::size_t{16} * 1024;
-void* heldBack = nullptr;
-
-void giveBackAndThrow() {
-  std::free(std::exchange(heldBack, nullptr));
-  throw std::bad_alloc();
-}
-
-// Writes "soundex: WHAT\n" or "soundex: WHAT: DETAIL\n" to standard error in one write. Nothing
-// is allocated, so this works when memory has run out. Should standard error fail as well,
-// nothing more can be said; the exit status still tells.
-void report(const char* what, const char* detail = nullptr) {
-  char line[512];
-  const int length = detail == nullptr
-                         ? std::snprintf(line, sizeof line, "soundex: %s\n", what)
-                         : std::snprintf(line, sizeof line, "soundex: %s: %s\n", what, detail);
-  if (length <= 0) return;
-  const std::size_t size = std::min(sizeof line - 1, static_cast<std::size_t>(length));
-  static_cast<void>(writeAll(STDERR_FILENO, std::string_view(line, size)));
-}
-
-}  // namespace
-
 int main(int argc, char* argv[]) {
+  if (!prepareReports()) {
+    report("out of memory");
+    return kExitFailure;
+  }
   if (argc < 2) {
     static_cast<void>(writeAll(STDERR_FILENO, "usage: soundex NAME\n"));
     return kExitUsage;
   }
-  heldBack = std::malloc(kHeldBackBytes);
-  if (heldBack == nullptr) {
-    report("out of memory");
-    return kExitFailure;
-  }
-  std::set_new_handler(giveBackAndThrow);
   try {
     // Arguments after the name are ignored.
     const std::string zork = soundex(argv[1]);
@@ -66,7 +27,7 @@ int main(int argc, char* argv[]) {
     // A reader that went away ends the process through SIGPIPE, left at its default action; any
     // other failure is reported, since losing the key silently would look like success.
     if (const int error = writeAll(STDOUT_FILENO, line); error != 0) {
-      report("write error", std::strerror(error));
+      reportWriteError(error);
       return kExitFailure;
     }
   } catch (const std::bad_alloc&) {

@@ -15,6 +15,7 @@ struct QuoteCase {
   std::string_view want;  // every backslash stands for itself
 };
 
+// clang-format off
 const QuoteCase kQuoteCases[] = {
     {""sv, R"("")"sv},
     {"r163"sv, R"("r163")"sv},
@@ -25,31 +26,22 @@ const QuoteCase kQuoteCases[] = {
     {" 100"sv, R"(" 100")"sv},
     {"'"sv, R"("'")"sv},
     {"~"sv, R"("~")"sv},
-    {"\xc3\xa9"
-     "540"sv,
-     "\"\xc3\xa9"
-     "540\""sv},                               // é
-    {"\xc2\xa1"sv, "\"\xc2\xa1\""sv},          // U+00A1, the first printable past U+00A0
+    {"\xc3\xa9" "540"sv, "\"\xc3\xa9" "540\""sv},  // é
+    {"\xc2\xa1"sv, "\"\xc2\xa1\""sv},  // U+00A1, the first printable past U+00A0
     {"\xef\xbf\xbd"sv, "\"\xef\xbf\xbd\""sv},  // U+FFFD
     {"\xe2\x83\x81"sv, "\"\xe2\x83\x81\""sv},  // U+20C1, a currency sign new in Unicode 17.0
     {"\xf0\x90\x80\x80"sv, "\"\xf0\x90\x80\x80\""sv},  // U+10000, a letter
     // (c) the seven short escapes.
     {"\a\b\f\n\r\t\v"sv, R"("\a\b\f\n\r\t\v")"sv},
     // (d) other controls below U+0020, and U+007F.
-    {"o\0"
-     "16"sv,
-     R"("o\x0016")"sv},
+    {"o\0" "16"sv, R"("o\x0016")"sv},
     {"\x01\x1b\x1f"sv, R"("\x01\x1b\x1f")"sv},
-    {"\x7f"
-     "100"sv,
-     R"("\x7f100")"sv},
+    {"\x7f" "100"sv, R"("\x7f100")"sv},
     // (e) anything else below U+10000: C1 controls, separators but the space, format
     // characters, unassigned code points.
     {"\xc2\x80"sv, R"("\u0080")"sv},
     {"\xc2\x9f"sv, R"("\u009f")"sv},
-    {"\xc2\xa0"
-     "100"sv,
-     R"("\u00a0100")"sv},
+    {"\xc2\xa0" "100"sv, R"("\u00a0100")"sv},
     {"\xc2\xad"sv, R"("\u00ad")"sv},  // soft hyphen
     {"\xe1\x9a\x80"sv, R"("\u1680")"sv},
     {"\xe2\x80\x80\xe2\x80\x8a"sv, R"("\u2000\u200a")"sv},
@@ -60,14 +52,13 @@ const QuoteCase kQuoteCases[] = {
     {"\xee\x80\x80"sv, R"("\ue000")"sv},  // private use
     {"\xef\xbf\xbf"sv, R"("\uffff")"sv},
     // (f) anything else from U+10000 up.
-    {"\xf3\xa0\x80\x81"
-     "\0\0\0"sv,
-     R"("\U000e0001\x00\x00\x00")"sv},
+    {"\xf3\xa0\x80\x81" "\0\0\0"sv, R"("\U000e0001\x00\x00\x00")"sv},
     {"\xf3\xb0\x80\x80"sv, R"("\U000f0000")"sv},
     {"\xf4\x8f\xbf\xbf"sv, R"("\U0010ffff")"sv},
     // An ill-formed byte is read as U+FFFD.
     {"\xff"sv, "\"\xef\xbf\xbd\""sv},
 };
+// clang-format on
 
 TEST(QuotedFormTest, WritesEachCharacterByTheFirstRuleThatApplies) {
   for (const QuoteCase& c : kQuoteCases) {

@@ -21,6 +21,7 @@ struct LowerCaseCase {
   Character want;
 };
 
+// clang-format off
 const LowerCaseCase kLowerCaseCases[] = {
     {'A', 'a'},
     {'Z', 'z'},
@@ -34,10 +35,10 @@ const LowerCaseCase kLowerCaseCases[] = {
     {0x100, 0x101},  // a capital of a pairwise block
     {0x101, 0x101},  // its small letter, between two capitals
     {0x178, 0xFF},
-    {0x130, 'i'},     // capital I with dot above: simple mapping only, no combining dot
-    {0x212A, 'k'},    // Kelvin sign
+    {0x130, 'i'},  // capital I with dot above: simple mapping only, no combining dot
+    {0x212A, 'k'},  // Kelvin sign
     {0x2126, 0x3C9},  // Ohm sign
-    {0x1E9E, 0xDF},   // capital sharp s
+    {0x1E9E, 0xDF},  // capital sharp s
     {0x1C4, 0x1C6},
     {0x1C5, 0x1C6},  // the title-case letter lower-cases too
     {0x3A3, 0x3C3},  // capital sigma: always the medial form, no context
@@ -54,6 +55,7 @@ const LowerCaseCase kLowerCaseCases[] = {
     {0xA7CE, 0xA7CF},
     {0x16EA0, 0x16EBB},
 };
+// clang-format on
 
 TEST(UnicodePropertiesTest, SimpleLowerCase) {
   for (const LowerCaseCase& c : kLowerCaseCases) {
@@ -74,10 +76,11 @@ struct PrintableCase {
   bool want;
 };
 
+// clang-format off
 const PrintableCase kPrintableCases[] = {
-    {0x3A3, true},   // letter
-    {0x301, true},   // mark
-    {0x663, true},   // number
+    {0x3A3, true},  // letter
+    {0x301, true},  // mark
+    {0x663, true},  // number
     {0x2014, true},  // punctuation
     {0x20AC, true},  // symbol
     {0xFFFD, true},
@@ -111,6 +114,7 @@ const PrintableCase kPrintableCases[] = {
     {0x16EA0, true},
     {0x20C2, false},
 };
+// clang-format on
 
 TEST(UnicodePropertiesTest, PrintableByCategory) {
   for (const PrintableCase& c : kPrintableCases) {

@@ -1,10 +1,12 @@
+// Twin of arbolade/write_all.cpp: the two programs share no code, so each keeps this copy, and
+// scripts/lint fails when the two differ but for the program's name.
 #include "soundex/write_all.h"
-
-#include <cerrno>
-#include <cstddef>
 
 #include <poll.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <cstddef>
 
 namespace {
 
@@ -29,7 +31,7 @@ int writeAll(int fd, std::string_view bytes) {
       if (const int error = waitUntilWritable(fd); error != 0) return error;
       continue;
     }
-    // Taking nothing of a non-empty buffer is no progress; report a full device, not loop.
+    // Taking nothing of a non-empty text is no progress: report a full device rather than loop.
     if (written == 0) return ENOSPC;
     bytes.remove_prefix(static_cast<std::size_t>(written));
   }

@@ -1,10 +1,11 @@
 # Installs the build tree BUILD_DIR, with DESTDIR, into a fresh folder under SCRATCH_DIR, checks
 # that both programs land in BINDIR and both manual pages, unchanged, in MANDIR/man1, and runs the
 # installed programs. BINDIR and MANDIR may be absolute, as GNUInstallDirs allows; DESTDIR keeps
-# those under SCRATCH_DIR too.
+# those under SCRATCH_DIR too. In a cross build, EMULATOR (CMAKE_CROSSCOMPILING_EMULATOR) runs them.
 #
 #   cmake -DBUILD_DIR=<build tree> -DCONFIG=<config> -DSCRATCH_DIR=<scratch folder>
-#         -DBINDIR=bin -DMANDIR=share/man -DSOURCE_DIR=<source tree> -P install_check.cmake
+#         -DBINDIR=bin -DMANDIR=share/man -DSOURCE_DIR=<source tree> [-DEMULATOR=<emulator>]
+#         -P install_check.cmake
 
 foreach(variable BUILD_DIR SCRATCH_DIR BINDIR MANDIR SOURCE_DIR)
   if(NOT DEFINED ${variable})
@@ -73,7 +74,7 @@ endforeach()
 # Runs an installed program from outside the build tree and compares its whole output.
 function(expectRun expectedOutput program)
   execute_process(
-    COMMAND "${BINDIR}/${program}" ${ARGN}
+    COMMAND ${EMULATOR} "${BINDIR}/${program}" ${ARGN}
     WORKING_DIRECTORY "${SCRATCH_DIR}"
     RESULT_VARIABLE status
     OUTPUT_VARIABLE output

@@ -16,6 +16,7 @@ constexpr std::int64_t kMin = std::numeric_limits<std::int64_t>::min();
 constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
 
 TEST(IsHeapTest, DecidesTheMaxHeapProperty) {
+  // clang-format off
   const struct {
     List list;
     bool want;
@@ -31,14 +32,15 @@ TEST(IsHeapTest, DecidesTheMaxHeapProperty) {
       {{2, 2, 2}, true},  // a child equal to its parent is allowed
       {{4, 4, 3, 4}, true},
       {{1, 2}, false},
-      {{5, 3, 6}, false},           // right child, after the left subtree passed
-      {{9, 1, 8, 2}, false},        // inside the left subtree
+      {{5, 3, 6}, false},  // right child, after the left subtree passed
+      {{9, 1, 8, 2}, false},  // inside the left subtree
       {{6, 5, 4, 3, 2, 7}, false},  // a lone left child greater than its parent
       {{0, -1}, true},
       {{-1, 0}, false},  // values compare as signed
       {{kMax, kMin}, true},
       {{kMin, kMax}, false},
   };
+  // clang-format on
   for (const auto& c : cases) {
     EXPECT_EQ(IsHeap(Heap{c.list}), c.want) << ::testing::PrintToString(c.list);
   }

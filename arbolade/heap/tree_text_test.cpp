@@ -13,7 +13,11 @@ using heap::Heap;
 using heap::ToString;
 using List = std::vector<std::int64_t>;
 
+constexpr std::int64_t kMin = std::numeric_limits<std::int64_t>::min();
+constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
+
 TEST(TreeTextTest, RendersTheTreeInPreOrder) {
+  // clang-format off
   const struct {
     List list;
     std::string want;
@@ -34,10 +38,10 @@ TEST(TreeTextTest, RendersTheTreeInPreOrder) {
       {{9, 1, 8, 2}, "(9 (1 (2)) (8))"},
       {{0, -1}, "(0 (-1))"},
       {{-1, 0}, "(-1 (0))"},
-      {{std::numeric_limits<std::int64_t>::max(), std::numeric_limits<std::int64_t>::min()},
-       "(9223372036854775807 (-9223372036854775808))"},
+      {{kMax, kMin}, "(9223372036854775807 (-9223372036854775808))"},
       {{}, "()"},
   };
+  // clang-format on
   for (const auto& c : cases) {
     EXPECT_EQ(ToString(Heap{c.list}), c.want) << ::testing::PrintToString(c.list);
   }

@@ -94,6 +94,9 @@ TEST(OutOfMemoryTest, EveryLimitGivesTheMessageOrTheFirstLineNeverAnAbort) {
   std::size_t failures = 0;
   for (const std::size_t limit : limits) {
     const ChildOutcome run = runArbolade(args, limitedTo(limit));
+    // Each run has a time limit; one that never ends stops the sweep, which would take as long
+    // again at every limit after it.
+    ASSERT_FALSE(run.timedOut) << "under a limit of " << limit / kKiB << " KiB the run never ended";
     if (run.exitStatus == 1) ++messages;
     if (neverStarted(run) || ranItsCourse(run)) continue;
     ADD_FAILURE() << "under a limit of " << limit / kKiB << " KiB: status " << run.exitStatus

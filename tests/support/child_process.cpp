@@ -1,6 +1,8 @@
 #include "tests/support/child_process.h"
 
+#include <arpa/inet.h>
 #include <fcntl.h>
+#include <netinet/in.h>
 #include <poll.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
@@ -55,10 +57,36 @@ std::pair<Descriptor, Descriptor> makePipe() {
   return {Descriptor(ends[0]), Descriptor(ends[1])};
 }
 
-std::pair<Descriptor, Descriptor> makeSocketPair() {
+// The runner's end first, then the child's.
+std::pair<Descriptor, Descriptor> makeSocketPair(int type) {
   std::array<int, 2> ends{};
-  if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends.data()) != 0) fail("socketpair");
+  if (::socketpair(AF_UNIX, type | SOCK_CLOEXEC, 0, ends.data()) != 0) fail("socketpair");
   return {Descriptor(ends[0]), Descriptor(ends[1])};
+}
+
+// Both ends of a TCP connection over the loopback interface: the accepted one first, for the
+// runner, then the connecting one, for the child.
+std::pair<Descriptor, Descriptor> makeTcpConnection() {
+  const Descriptor listener(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
+  if (!listener.open()) fail("socket");
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  address.sin_port = 0;  // any free port
+  socklen_t length = sizeof address;
+  // The socket calls take the address as the generic type that every family's begins with.
+  auto* generic = reinterpret_cast<sockaddr*>(&address);
+  if (::bind(listener.get(), generic, length) != 0) fail("bind");
+  if (::listen(listener.get(), 1) != 0) fail("listen");
+  if (::getsockname(listener.get(), generic, &length) != 0) fail("getsockname");
+  Descriptor connecting(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
+  if (!connecting.open()) fail("socket");
+  // The listener's backlog takes the connection at once; the runner handles no signal, so the
+  // connect is not interrupted.
+  if (::connect(connecting.get(), generic, length) != 0) fail("connect");
+  Descriptor accepted(::accept4(listener.get(), nullptr, nullptr, SOCK_CLOEXEC));
+  if (!accepted.open()) fail("accept4");
+  return {std::move(accepted), std::move(connecting)};
 }
 
 void addStatusFlag(int fd, int flag) {
@@ -104,8 +132,8 @@ struct SetupFailure {
 }
 
 // In the child, between fork and exec: only async-signal-safe calls, and nothing allocated.
-[[noreturn]] void becomeProgram(char* const* argv, int stdoutFd, int stderrFd, int reportFd,
-                                const ChildOptions& options) {
+[[noreturn]] void becomeProgram(const char* path, char* const* argv, int stdoutFd, int stderrFd,
+                                int reportFd, const ChildOptions& options) {
   const auto give = [reportFd](int error) { giveUp(reportFd, error); };
   struct sigaction action {};
   action.sa_handler = options.sigpipe == SigpipeAction::Ignored ? SIG_IGN : SIG_DFL;
@@ -116,6 +144,13 @@ struct SetupFailure {
   if (::sigemptyset(&pipeSignal) != 0 || ::sigaddset(&pipeSignal, SIGPIPE) != 0) give(errno);
   const int how = options.sigpipe == SigpipeAction::Blocked ? SIG_BLOCK : SIG_UNBLOCK;
   if (::sigprocmask(how, &pipeSignal, nullptr) != 0) give(errno);
+  action.sa_handler = SIG_DFL;
+  sigset_t fileSizeSignal;
+  if (::sigaction(SIGXFSZ, &action, nullptr) != 0 || ::sigemptyset(&fileSizeSignal) != 0 ||
+      ::sigaddset(&fileSizeSignal, SIGXFSZ) != 0 ||
+      ::sigprocmask(SIG_UNBLOCK, &fileSizeSignal, nullptr) != 0) {
+    give(errno);
+  }
   // dup2 leaves the copy open across exec; a descriptor that already has its number keeps its
   // close-on-exec flag, which is cleared instead.
   for (const auto& [from, to] : {std::pair{stdoutFd, STDOUT_FILENO}, {stderrFd, STDERR_FILENO}}) {
@@ -125,7 +160,11 @@ struct SetupFailure {
     const rlimit limit{options.addressSpaceLimit, options.addressSpaceLimit};
     if (::setrlimit(RLIMIT_AS, &limit) != 0) give(errno);
   }
-  ::execv(argv[0], argv);
+  if (options.fileSizeLimit) {
+    const rlimit limit{*options.fileSizeLimit, *options.fileSizeLimit};
+    if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) give(errno);
+  }
+  ::execv(path, argv);
   giveUp(reportFd, errno);
 }
 
@@ -177,29 +216,54 @@ bool readerIsDone(std::string& out, const ChildOptions& options) {
   return false;
 }
 
+// Milliseconds from now until `deadline`, at least 0, for poll.
+int millisecondsUntil(Clock::time_point deadline) {
+  const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
+  return static_cast<int>(std::max<std::chrono::milliseconds::rep>(left.count(), 0));
+}
+
+// The smaller of two poll timeouts, where -1 is none.
+int sooner(int timeout, int other) { return timeout < 0 ? other : std::min(timeout, other); }
+
 // Reads standard output and standard error as they come, until both are closed, and kills the
-// child when the time limit passes.
+// child when the time limit passes. A reader that holds what it wanted stops reading and closes
+// its end, at once or once it has stayed as long as asked.
 void collect(Descriptor& out, Descriptor& err, pid_t pid, Clock::time_point start,
              const ChildOptions& options, ChildOutcome& outcome) {
   bool killed = false;
+  // A reader that holds what it wanted stays, reading nothing, until leaveAt.
+  bool staying = false;
+  Clock::time_point leaveAt{};
+  const auto leave = [&] {
+    if (options.resetOnLeaving) {
+      const linger reset{.l_onoff = 1, .l_linger = 0};
+      if (::setsockopt(out.get(), SOL_SOCKET, SO_LINGER, &reset, sizeof reset) != 0) {
+        fail("setsockopt SO_LINGER");
+      }
+    }
+    out.close();
+    staying = false;
+    outcome.readerLeftAfter = std::chrono::duration<double>(Clock::now() - start).count();
+  };
   while (out.open() || err.open()) {
-    std::array<pollfd, 2> fds{pollfd{out.get(), POLLIN, 0}, pollfd{err.get(), POLLIN, 0}};
+    // A negative descriptor is left out by poll.
+    std::array<pollfd, 2> fds{pollfd{staying ? -1 : out.get(), POLLIN, 0},
+                              pollfd{err.get(), POLLIN, 0}};
     int timeout = -1;
     if (options.timeLimit.count() != 0 && !killed) {
-      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-          start + options.timeLimit - Clock::now());
-      timeout = static_cast<int>(std::max<std::chrono::milliseconds::rep>(left.count(), 0));
+      timeout = millisecondsUntil(start + options.timeLimit);
     }
-    // A negative descriptor is left out by poll.
+    if (staying) timeout = sooner(timeout, millisecondsUntil(leaveAt));
     const int ready = ::poll(fds.data(), fds.size(), timeout);
     if (ready < 0 && errno == EINTR) continue;
     if (ready < 0) fail("poll");
-    if (ready == 0) {
+    if (staying && Clock::now() >= leaveAt) leave();
+    if (options.timeLimit.count() != 0 && !killed && Clock::now() >= start + options.timeLimit) {
       if (::kill(pid, SIGKILL) != 0) fail("kill");
       killed = true;
       outcome.timedOut = true;
-      continue;
     }
+    if (ready == 0) continue;
     if (fds[0].revents != 0) {
       if (options.readPause.count() != 0) std::this_thread::sleep_for(options.readPause);
       // A reader that wants only so many bytes takes no more of the pipe, so that what it leaves
@@ -208,8 +272,12 @@ void collect(Descriptor& out, Descriptor& err, pid_t pid, Clock::time_point star
           options.closeAfterBytes == 0
               ? options.readBytes
               : std::min(options.readBytes, options.closeAfterBytes - outcome.out.size());
-      if (!readSome(out.get(), outcome.out, most) || readerIsDone(outcome.out, options)) {
+      if (!readSome(out.get(), outcome.out, most)) {
         out.close();
+      } else if (readerIsDone(outcome.out, options)) {
+        staying = true;
+        leaveAt = Clock::now() + options.stayAfterLines;
+        if (options.stayAfterLines.count() == 0) leave();
       }
     }
     if (fds[1].revents != 0 && !readSome(err.get(), outcome.err, 65536)) err.close();
@@ -231,11 +299,36 @@ void reap(pid_t pid, ChildOutcome& outcome) {
   if (WIFSIGNALED(status)) outcome.signal = WTERMSIG(status);
 }
 
+// The program to exec and its argument list: argv, with argv[0] replaced by the program name when
+// one is given. In a cross build whose tests run under an emulator, the emulator's, since an
+// emulated process cannot exec the target's programs directly, only the emulator; qemu-user's -0
+// then gives the program its name.
+struct CommandLine {
+  std::string path;
+  std::vector<std::string> words;
+};
+
+CommandLine commandLine(const std::vector<std::string>& argv,
+                        const std::optional<std::string>& programName) {
+  std::vector<std::string> words = argv;
+  if (programName) words.at(0) = *programName;
+#ifdef CHILD_PROCESS_EMULATOR
+  std::vector<std::string> emulated{CHILD_PROCESS_EMULATOR};
+  if (programName) emulated.insert(emulated.end(), {"-0", *programName});
+  emulated.insert(emulated.end(), argv.begin(), argv.end());
+  return {emulated.front(), emulated};
+#else
+  return {argv.at(0), words};
+#endif
+}
+
 }  // namespace
 
 ChildOutcome runChild(const std::vector<std::string>& argv, const ChildOptions& options) {
   // Everything the child needs is made before the fork: it must not allocate.
-  std::vector<std::string> texts = argv;
+  CommandLine command = commandLine(argv, options.programName);
+  const std::string& path = command.path;
+  std::vector<std::string>& texts = command.words;
   std::vector<char*> pointers;
   pointers.reserve(texts.size() + 1);
   for (std::string& text : texts) pointers.push_back(text.data());
@@ -254,15 +347,31 @@ ChildOutcome runChild(const std::vector<std::string>& argv, const ChildOptions& 
       if (options.fillPipeFirst) outcome.prefilled = fillPipe(outWrite.get());
       break;
     case StdoutKind::Socket:
-      std::tie(outRead, outWrite) = makeSocketPair();
+      std::tie(outRead, outWrite) = makeSocketPair(SOCK_STREAM);
+      break;
+    case StdoutKind::SeqpacketSocket:
+      std::tie(outRead, outWrite) = makeSocketPair(SOCK_SEQPACKET);
+      break;
+    case StdoutKind::DatagramSocket:
+      std::tie(outRead, outWrite) = makeSocketPair(SOCK_DGRAM);
+      break;
+    case StdoutKind::TcpSocket:
+      std::tie(outRead, outWrite) = makeTcpConnection();
       break;
     case StdoutKind::Path:
       outWrite = Descriptor(
           ::open(options.stdoutPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
       if (!outWrite.open()) fail("open");
       break;
+    case StdoutKind::ReadEndOfPipe: {
+      // The child gets the read end; the runner reads nothing, and the write end is closed here.
+      auto [readEnd, writeEnd] = makePipe();
+      outWrite = std::move(readEnd);
+      break;
+    }
   }
   if (options.nonBlockingStdout) addStatusFlag(outWrite.get(), O_NONBLOCK);
+  if (options.halfCloseFirst && ::shutdown(outRead.get(), SHUT_WR) != 0) fail("shutdown");
   auto [errRead, errWrite] = makePipe();
   auto [reportRead, reportWrite] = makePipe();
 
@@ -270,7 +379,8 @@ ChildOutcome runChild(const std::vector<std::string>& argv, const ChildOptions& 
   const pid_t pid = ::fork();
   if (pid < 0) fail("fork");
   if (pid == 0) {
-    becomeProgram(pointers.data(), outWrite.get(), errWrite.get(), reportWrite.get(), options);
+    becomeProgram(path.c_str(), pointers.data(), outWrite.get(), errWrite.get(), reportWrite.get(),
+                  options);
   }
   // Only the child holds the write ends now, so each read ends when the child's copy closes.
   outWrite.close();

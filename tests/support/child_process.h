@@ -1,27 +1,37 @@
 // Runs a program as a child process, for the end-to-end tests and the benchmark: fork and exec
 // with no shell between, so that any byte can be an argument; every call checked, every
 // descriptor close-on-exec, EINTR retried. The child's standard output can go to a pipe or a
-// socket that the runner reads (slowly, or only up to a point), or to a file; its standard error
-// is always collected.
+// socket that the runner reads (slowly, or only up to a point, leaving at once or later), or to
+// a file; its standard error is always collected.
 #pragma once
 
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 enum class StdoutKind {
-  Pipe,    // a pipe, read by the runner
-  Socket,  // a Unix stream socket, read by the runner
-  Path,    // the file at ChildOptions::stdoutPath, made or emptied for writing; nothing is read
+  Pipe,             // a pipe, read by the runner
+  Socket,           // a Unix-domain stream socket, read by the runner
+  SeqpacketSocket,  // a Unix-domain seqpacket socket, read by the runner
+  DatagramSocket,   // a connected pair of Unix-domain datagram sockets, read by the runner
+  TcpSocket,        // a TCP connection over the loopback interface, read by the runner
+  Path,             // the file at ChildOptions::stdoutPath, made or emptied for writing
+  ReadEndOfPipe,    // the read end of a pipe whose write end is closed: not open for writing
 };
 
-// How the child meets SIGPIPE, whatever the runner's own disposition and mask.
+// How the child meets SIGPIPE, whatever the runner's own disposition and mask. SIGXFSZ is always
+// at its default action and unblocked, so that a program meets a file size limit as a shell would
+// leave it.
 enum class SigpipeAction { Default, Ignored, Blocked };
 
 struct ChildOptions {
   StdoutKind stdoutKind = StdoutKind::Pipe;
   std::string stdoutPath;
+  // The program's argv[0], when it should differ from the path that is run (argv[0] of runChild).
+  std::optional<std::string> programName;
   // O_NONBLOCK on the child's end of the pipe or socket, as an event loop may leave it.
   bool nonBlockingStdout = false;
   // The pipe's capacity in bytes (F_SETPIPE_SZ, rounded up to a page by the system); 0 keeps the
@@ -32,11 +42,21 @@ struct ChildOptions {
   bool fillPipeFirst = false;
   // The child's RLIMIT_AS in bytes, set just before exec; 0 for no limit.
   std::size_t addressSpaceLimit = 0;
+  // The child's RLIMIT_FSIZE in bytes, set just before exec; none when empty.
+  std::optional<std::uint64_t> fileSizeLimit;
   SigpipeAction sigpipe = SigpipeAction::Default;
   // The reader closes its end once it holds this many lines, or bytes (0: reads to the end).
   // What it holds is then cut there.
   std::size_t closeAfterLines = 0;
   std::size_t closeAfterBytes = 0;
+  // How long a reader that holds what it wanted keeps its end open, reading nothing more, before
+  // it closes it; 0 closes at once.
+  std::chrono::milliseconds stayAfterLines{0};
+  // A reader of a socket that shuts down its own sending side before the child starts, as a peer
+  // that has said all it will say but still reads.
+  bool halfCloseFirst = false;
+  // A reader of a TCP connection that leaves with a reset (SO_LINGER of 0), not a clean close.
+  bool resetOnLeaving = false;
   // A slow reader: waits this long before each read of standard output, and takes at most
   // readBytes at a time.
   std::chrono::milliseconds readPause{0};
@@ -56,8 +76,13 @@ struct ChildOutcome {
   std::size_t prefilled = 0;  // bytes put into the pipe by fillPipeFirst
   double seconds = 0;         // from the fork to the reaping of the child
   double cpuSeconds = 0;      // the child's user and system time
+  // From the fork until the reader closed its end, holding what it wanted; empty when it read to
+  // the end.
+  std::optional<double> readerLeftAfter;
 };
 
-// Runs argv[0] with the arguments argv and waits for it to end. Throws std::system_error when a
-// call of the runner's own fails.
+// Runs the program at the path argv[0] with the arguments argv (argv[0] replaced by
+// ChildOptions::programName when one is given) and waits for it to end; in a cross build whose
+// tests run under an emulator, through the emulator. Throws std::system_error when a call of the
+// runner's own fails.
 ChildOutcome runChild(const std::vector<std::string>& argv, const ChildOptions& options = {});
