@@ -11,7 +11,9 @@
 // not see it, and a catch (...) that ends without rethrowing has it raised again where it ends.
 // A catch (...) that throws another exception hands the unwinding to that one; should the
 // producer swallow that too, its next switch raises the unwinding anew. So producer code needs to
-// know nothing of it.
+// know nothing of it, but for one case, which the C++ runtime does not allow: a catch (...) that
+// meets the unwinding while a handler of another exception is running ends the process, as it
+// does for a cancelled thread.
 #pragma once
 
 #include <unwind.h>
