@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -90,6 +91,26 @@ TEST(ReaderThatLeavesTest, EndsTheRunWithinSecondsWhenItLeavesLate) {
     ASSERT_TRUE(run.readerLeftAfter.has_value()) << c.name;
     EXPECT_LT(run.seconds - *run.readerLeftAfter, kEndsWithinSeconds) << c.name;
   }
+}
+
+TEST(ReaderThatLeavesTest, EndsTheRunWithinSecondsWhenItLeavesLateFromLongLists) {
+  // The looks are spaced by the values that arrive, not by the arrangements: a thousand equal
+  // values take far longer per arrangement than twenty, and the look must come as often in time.
+  const std::vector<std::string> sevens(1000, "7");
+  std::string listText = "[7";
+  for (std::size_t i = 1; i < sevens.size(); ++i) listText += " 7";
+  listText += "]\n";
+  ChildOptions options;
+  options.closeAfterLines = 1;
+  options.stayAfterLines = 2s;
+  options.timeLimit = 25s;
+  const ChildOutcome run = runArbolade(sevens, options);
+  EXPECT_FALSE(run.timedOut);
+  EXPECT_TRUE(run.out.ends_with(")\t" + listText)) << run.out.size() << " bytes";
+  EXPECT_EQ(run.signal, SIGPIPE);
+  EXPECT_EQ(run.err, "");
+  ASSERT_TRUE(run.readerLeftAfter.has_value());
+  EXPECT_LT(run.seconds - *run.readerLeftAfter, 20);
 }
 
 TEST(ReaderThatLeavesTest, OnAnUnwatchedOutputEndsTheRunAtTheNextLine) {

@@ -295,6 +295,7 @@ void reap(pid_t pid, ChildOutcome& outcome) {
     if (errno != EINTR) fail("wait4");
   }
   outcome.cpuSeconds = seconds(usage.ru_utime) + seconds(usage.ru_stime);
+  outcome.peakMemoryKiB = static_cast<std::size_t>(usage.ru_maxrss);
   if (WIFEXITED(status)) outcome.exitStatus = WEXITSTATUS(status);
   if (WIFSIGNALED(status)) outcome.signal = WTERMSIG(status);
 }

@@ -76,6 +76,9 @@ struct ChildOutcome {
   std::size_t prefilled = 0;  // bytes put into the pipe by fillPipeFirst
   double seconds = 0;         // from the fork to the reaping of the child
   double cpuSeconds = 0;      // the child's user and system time
+  // The child's peak resident memory. It counts from the fork, so it is never below what the
+  // runner held then: compare runs with one another, not with a figure.
+  std::size_t peakMemoryKiB = 0;
   // From the fork until the reader closed its end, holding what it wanted; empty when it read to
   // the end.
   std::optional<double> readerLeftAfter;
