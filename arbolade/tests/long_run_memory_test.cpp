@@ -31,7 +31,7 @@ TEST(LongRunMemoryTest, StaysFlatWhileTheArrangementsGoBy) {
 #endif
   // 5 values give 120 arrangements, 10 give 3.6 million of 80 bytes each, and 3360 lines. A list
   // kept, or a block lost, at each arrangement would add hundreds of megabytes.
-  constexpr std::size_t kAllowedGrowthKiB = 16 * 1024;
+  constexpr std::size_t kAllowedGrowthKiB = std::size_t{16} * 1024;
   const ChildOutcome small = runToDevNull(5);
   const ChildOutcome large = runToDevNull(10);
   ASSERT_EQ(small.exitStatus, 0);
