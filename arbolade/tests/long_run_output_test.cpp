@@ -189,7 +189,12 @@ TEST(LongRunToASocketTest, AReaderThatHasOnlyStoppedSendingGetsEveryLine) {
       {"TCP connection", StdoutKind::TcpSocket},
   };
   // clang-format on
+  std::string leftOut;
   for (const auto& c : cases) {
+    if (!canMakeStdout(c.stdoutKind)) {
+      leftOut += leftOut.empty() ? c.name : std::string(", ") + c.name;
+      continue;
+    }
     ChildOptions options;
     options.stdoutKind = c.stdoutKind;
     options.halfCloseFirst = true;
@@ -200,6 +205,9 @@ TEST(LongRunToASocketTest, AReaderThatHasOnlyStoppedSendingGetsEveryLine) {
     EXPECT_EQ(run.exitStatus, 0) << c.name;
     EXPECT_TRUE(run.out == want) << c.name << ": " << firstDifference(run.out, want);
   }
+  // In a network namespace of its own (`unshare -n`) the loopback interface is down.
+  if (!leftOut.empty())
+    GTEST_SKIP() << "the loopback interface is down, so these cases were left out: " << leftOut;
 }
 
 }  // namespace

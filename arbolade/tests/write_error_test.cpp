@@ -92,6 +92,23 @@ TEST(WriteErrorTest, AStandardOutputNotOpenForWritingIsReported) {
   }
 }
 
+TEST(WriteErrorTest, ADatagramSocketsOwnErrorIsReported) {
+  // A UDP socket whose peer's port is unreachable sends the first line, then holds the ICMP error
+  // that comes back (ECONNREFUSED). In this order the next line comes 363,480 arrangements later,
+  // so looks for a gone reader come first; whichever meets the error must report it as it is.
+  if (!canMakeStdout(StdoutKind::UdpSocketToNoOne)) {
+    GTEST_SKIP() << "the loopback interface is down (a network namespace of its own?)";
+  }
+  ChildOptions options;
+  options.stdoutKind = StdoutKind::UdpSocketToNoOne;
+  options.timeLimit = 20s;
+  const ChildOutcome run = runArbolade({"7", "7", "7", "7", "7", "7", "7", "7", "7", "1"}, options);
+  EXPECT_FALSE(run.timedOut);
+  EXPECT_EQ(run.signal, 0);
+  EXPECT_EQ(run.exitStatus, 1);
+  EXPECT_EQ(run.err, "arbolade: write error: Connection refused\n");
+}
+
 TEST(WriteErrorTest, AWaitThatRunsOutOfMemoryIsOutOfMemory) {
   // The first write finds a non-blocking standard output full (EAGAIN), and the poll that waits
   // for room fails for want of kernel memory (ENOMEM). Only the kernel can make poll fail so;

@@ -2,8 +2,10 @@
 
 #include <arpa/inet.h>
 #include <fcntl.h>
+#include <net/if.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
@@ -13,6 +15,7 @@
 #include <array>
 #include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <system_error>
 #include <thread>
 #include <utility>
@@ -87,6 +90,35 @@ std::pair<Descriptor, Descriptor> makeTcpConnection() {
   Descriptor accepted(::accept4(listener.get(), nullptr, nullptr, SOCK_CLOEXEC));
   if (!accepted.open()) fail("accept4");
   return {std::move(accepted), std::move(connecting)};
+}
+
+// A UDP socket connected to a loopback port that was free a moment ago and that nothing holds now.
+Descriptor makeUdpSocketToNoOne() {
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  address.sin_port = 0;  // any free port
+  socklen_t length = sizeof address;
+  auto* generic = reinterpret_cast<sockaddr*>(&address);
+  {
+    const Descriptor holder(::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0));
+    if (!holder.open()) fail("socket");
+    if (::bind(holder.get(), generic, length) != 0) fail("bind");
+    if (::getsockname(holder.get(), generic, &length) != 0) fail("getsockname");
+  }
+  Descriptor connected(::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0));
+  if (!connected.open()) fail("socket");
+  if (::connect(connected.get(), generic, length) != 0) fail("connect");
+  return connected;
+}
+
+bool loopbackIsUp() {
+  const Descriptor probe(::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0));
+  if (!probe.open()) return false;
+  ifreq request{};
+  std::strncpy(request.ifr_name, "lo", sizeof request.ifr_name - 1);
+  if (::ioctl(probe.get(), SIOCGIFFLAGS, &request) != 0) return false;
+  return (request.ifr_flags & IFF_UP) != 0;
 }
 
 void addStatusFlag(int fd, int flag) {
@@ -325,6 +357,16 @@ CommandLine commandLine(const std::vector<std::string>& argv,
 
 }  // namespace
 
+bool canMakeStdout(StdoutKind kind) {
+  switch (kind) {
+    case StdoutKind::TcpSocket:
+    case StdoutKind::UdpSocketToNoOne:
+      return loopbackIsUp();
+    default:
+      return true;
+  }
+}
+
 ChildOutcome runChild(const std::vector<std::string>& argv, const ChildOptions& options) {
   // Everything the child needs is made before the fork: it must not allocate.
   CommandLine command = commandLine(argv, options.programName);
@@ -358,6 +400,9 @@ ChildOutcome runChild(const std::vector<std::string>& argv, const ChildOptions& 
       break;
     case StdoutKind::TcpSocket:
       std::tie(outRead, outWrite) = makeTcpConnection();
+      break;
+    case StdoutKind::UdpSocketToNoOne:
+      outWrite = makeUdpSocketToNoOne();
       break;
     case StdoutKind::Path:
       outWrite = Descriptor(

@@ -13,14 +13,17 @@
 #include <vector>
 
 enum class StdoutKind {
-  Pipe,             // a pipe, read by the runner
-  Socket,           // a Unix-domain stream socket, read by the runner
-  SeqpacketSocket,  // a Unix-domain seqpacket socket, read by the runner
-  DatagramSocket,   // a connected pair of Unix-domain datagram sockets, read by the runner
-  TcpSocket,        // a TCP connection over the loopback interface, read by the runner
-  Path,             // the file at ChildOptions::stdoutPath, made or emptied for writing
-  ReadEndOfPipe,    // the read end of a pipe whose write end is closed: not open for writing
+  Pipe,              // a pipe, read by the runner
+  Socket,            // a Unix-domain stream socket, read by the runner
+  SeqpacketSocket,   // a Unix-domain seqpacket socket, read by the runner
+  DatagramSocket,    // a connected pair of Unix-domain datagram sockets, read by the runner
+  TcpSocket,         // a TCP connection over the loopback interface, read by the runner
+  UdpSocketToNoOne,  // a UDP socket connected to a loopback port where nothing listens (below)
+  Path,              // the file at ChildOptions::stdoutPath, made or emptied for writing
+  ReadEndOfPipe,     // the read end of a pipe whose write end is closed: not open for writing
 };
+// Each datagram that UdpSocketToNoOne sends comes back as an ICMP port unreachable, which the
+// socket then holds as ECONNREFUSED for the next call; nothing reads what it sends.
 
 // How the child meets SIGPIPE, whatever the runner's own disposition and mask. SIGXFSZ is always
 // at its default action and unblocked, so that a program meets a file size limit as a shell would
@@ -83,6 +86,11 @@ struct ChildOutcome {
   // the end.
   std::optional<double> readerLeftAfter;
 };
+
+// Whether the runner can give the child this kind of standard output here. The TCP and UDP kinds
+// need the loopback interface up, which it is not in a network namespace of its own (`unshare -n`)
+// until someone brings it up; the probe asks for the interface's flags and connects nowhere.
+bool canMakeStdout(StdoutKind kind);
 
 // Runs the program at the path argv[0] with the arguments argv (argv[0] replaced by
 // ChildOptions::programName when one is given) and waits for it to end; in a cross build whose
