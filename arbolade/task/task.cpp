@@ -1,5 +1,6 @@
-// What both switches share: the bottom of the producer's stack, and the unwinding of a producer
-// whose task is destroyed while it waits in a switch.
+// What both switches share: the producer's stack with its body on top, the bottom of that stack,
+// and the unwinding of a producer whose task is destroyed while it waits in a switch.
+#include <cstddef>
 #include <cstdlib>
 #include <exception>
 
@@ -60,6 +61,16 @@ void unwindProducer(Task& task) {
       requests.newest == &requests.slots[0] ? requests.slots[1] : requests.slots[0];
   request.task = &task;
   raise(request);
+}
+
+void* mapStackAndPlaceBody(Task& task, std::size_t stackBytes, std::size_t bodyBytes,
+                           void (*run)(void* body)) {
+  const std::size_t bodyRoom = (bodyBytes + 15) / 16 * 16;
+  task.stack = TaskStack(stackBytes + bodyRoom);
+  void* const body = static_cast<char*>(task.stack.bottom) + task.stack.size - bodyRoom;
+  task.run = run;
+  task.body = body;
+  return body;
 }
 
 void runBody(Task& task) noexcept {

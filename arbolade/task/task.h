@@ -59,8 +59,14 @@ struct UnwindRequests {
 };
 
 // Maps the task's stack, keeps its top `bodyBytes` for the body, which `run` is to call, and
-// returns where they start.
+// returns where they start. One per backend.
 void* prepare(Task& task, std::size_t stackBytes, std::size_t bodyBytes, void (*run)(void* body));
+
+// What each prepare does first: maps the stack with room for the body at its top (rounded up to 16
+// bytes, so that the stack below starts aligned) and records the body and `run`; returns where the
+// body starts.
+void* mapStackAndPlaceBody(Task& task, std::size_t stackBytes, std::size_t bodyBytes,
+                           void (*run)(void* body));
 
 // Producer: unwinds its stack; the main task waits for that.
 [[noreturn, gnu::cold, gnu::noinline]] void unwindProducer(Task& task);

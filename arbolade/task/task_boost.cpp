@@ -19,14 +19,11 @@ struct BorrowedStack {
 
 void* detail::prepare(Task& task, std::size_t stackBytes, std::size_t bodyBytes,
                       void (*run)(void* body)) {
-  const std::size_t bodyRoom = (bodyBytes + 15) / 16 * 16;
-  task.stack = TaskStack(stackBytes + bodyRoom);
-  void* const body = static_cast<char*>(task.stack.bottom) + task.stack.size - bodyRoom;
-  task.run = run;
-  task.body = body;
+  void* const body = detail::mapStackAndPlaceBody(task, stackBytes, bodyBytes, run);
   // The fiber keeps its own record below the body.
   boost::context::stack_context stack;
-  stack.size = task.stack.size - bodyRoom;
+  stack.size =
+      static_cast<std::size_t>(static_cast<char*>(body) - static_cast<char*>(task.stack.bottom));
   stack.sp = body;
   task.peer = boost::context::fiber(std::allocator_arg,
                                     boost::context::preallocated(stack.sp, stack.size, stack),

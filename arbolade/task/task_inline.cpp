@@ -44,11 +44,7 @@ namespace {
 
 void* detail::prepare(Task& task, std::size_t stackBytes, std::size_t bodyBytes,
                       void (*run)(void* body)) {
-  const std::size_t bodyRoom = (bodyBytes + 15) / 16 * 16;
-  task.stack = TaskStack(stackBytes + bodyRoom);
-  void* const body = static_cast<char*>(task.stack.bottom) + task.stack.size - bodyRoom;
-  task.run = run;
-  task.body = body;
+  void* const body = detail::mapStackAndPlaceBody(task, stackBytes, bodyBytes, run);
   // Below the body, what the trampoline pops: the Task and the function to call with it, then two
   // zeros. The stack's top is page-aligned, so the frame is 16-byte aligned, as a call expects.
   auto* const frame = static_cast<std::uintptr_t*>(body) - 4;

@@ -189,12 +189,9 @@ TEST(LongRunToASocketTest, AReaderThatHasOnlyStoppedSendingGetsEveryLine) {
       {"TCP connection", StdoutKind::TcpSocket},
   };
   // clang-format on
-  std::string leftOut;
+  CasesLeftOut leftOut;
   for (const auto& c : cases) {
-    if (!canMakeStdout(c.stdoutKind)) {
-      leftOut += leftOut.empty() ? c.name : std::string(", ") + c.name;
-      continue;
-    }
+    if (leftOut.leaveOut(c.stdoutKind, c.name)) continue;
     ChildOptions options;
     options.stdoutKind = c.stdoutKind;
     options.halfCloseFirst = true;
@@ -206,8 +203,7 @@ TEST(LongRunToASocketTest, AReaderThatHasOnlyStoppedSendingGetsEveryLine) {
     EXPECT_TRUE(run.out == want) << c.name << ": " << firstDifference(run.out, want);
   }
   // In a network namespace of its own (`unshare -n`) the loopback interface is down.
-  if (!leftOut.empty())
-    GTEST_SKIP() << "the loopback interface is down, so these cases were left out: " << leftOut;
+  if (leftOut.any()) GTEST_SKIP() << leftOut.reason();
 }
 
 }  // namespace

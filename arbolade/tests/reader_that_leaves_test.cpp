@@ -25,10 +25,6 @@ const std::string kSevensLine =
     "[7 7 7 7 7 7 7 7 7 7 7 7 7 7 7 7 7 7 7 7]\n";
 constexpr const char* kBrokenPipe = "arbolade: write error: Broken pipe\n";
 constexpr const char* kReset = "arbolade: write error: Connection reset by peer\n";
-// A network namespace of its own (`unshare -n`, as a package build may run in) has its loopback
-// interface down, so the cases over TCP are left out there, and the test says so.
-constexpr const char* kNoLoopback =
-    "the loopback interface is down, so these cases were left out: ";
 
 struct LeavingCase {
   const char* name;
@@ -63,12 +59,9 @@ void expectEndedAsTheNextWriteWould(const ChildOutcome& run, const LeavingCase& 
 }
 
 TEST(ReaderThatLeavesTest, EndsTheRunWhileNoLineIsDue) {
-  std::string leftOut;
+  CasesLeftOut leftOut;
   for (const LeavingCase& c : kLeavingCases) {
-    if (!canMakeStdout(c.stdoutKind)) {
-      leftOut += leftOut.empty() ? c.name : std::string(", ") + c.name;
-      continue;
-    }
+    if (leftOut.leaveOut(c.stdoutKind, c.name)) continue;
     ChildOptions options;
     options.closeAfterLines = 1;
     options.stdoutKind = c.stdoutKind;
@@ -78,7 +71,7 @@ TEST(ReaderThatLeavesTest, EndsTheRunWhileNoLineIsDue) {
     options.timeLimit = 20s;
     expectEndedAsTheNextWriteWould(runArbolade(kSevens, options), c);
   }
-  if (!leftOut.empty()) GTEST_SKIP() << kNoLoopback << leftOut;
+  if (leftOut.any()) GTEST_SKIP() << leftOut.reason();
 }
 
 TEST(ReaderThatLeavesTest, EndsTheRunWithinSecondsWhenItLeavesLate) {
@@ -87,12 +80,9 @@ TEST(ReaderThatLeavesTest, EndsTheRunWithinSecondsWhenItLeavesLate) {
   // only once, or once a minute, would then run on past the bound.
   constexpr auto kStay = 2s;
   constexpr double kEndsWithinSeconds = 20;
-  std::string leftOut;
+  CasesLeftOut leftOut;
   for (const LeavingCase& c : kLeavingCases) {
-    if (!canMakeStdout(c.stdoutKind)) {
-      leftOut += leftOut.empty() ? c.name : std::string(", ") + c.name;
-      continue;
-    }
+    if (leftOut.leaveOut(c.stdoutKind, c.name)) continue;
     ChildOptions options;
     options.closeAfterLines = 1;
     options.stayAfterLines = kStay;
@@ -106,7 +96,7 @@ TEST(ReaderThatLeavesTest, EndsTheRunWithinSecondsWhenItLeavesLate) {
     ASSERT_TRUE(run.readerLeftAfter.has_value()) << c.name;
     EXPECT_LT(run.seconds - *run.readerLeftAfter, kEndsWithinSeconds) << c.name;
   }
-  if (!leftOut.empty()) GTEST_SKIP() << kNoLoopback << leftOut;
+  if (leftOut.any()) GTEST_SKIP() << leftOut.reason();
 }
 
 TEST(ReaderThatLeavesTest, EndsTheRunWithinSecondsWhenItLeavesLateFromLongLists) {
@@ -144,12 +134,9 @@ TEST(ReaderThatLeavesTest, OnAnUnwatchedOutputEndsTheRunAtTheNextLine) {
       {"TCP connection closed cleanly", StdoutKind::TcpSocket},
   };
   // clang-format on
-  std::string leftOut;
+  CasesLeftOut leftOut;
   for (const auto& c : cases) {
-    if (!canMakeStdout(c.stdoutKind)) {
-      leftOut += leftOut.empty() ? c.name : std::string(", ") + c.name;
-      continue;
-    }
+    if (leftOut.leaveOut(c.stdoutKind, c.name)) continue;
     ChildOptions options;
     options.closeAfterLines = 1;
     options.stdoutKind = c.stdoutKind;
@@ -162,7 +149,7 @@ TEST(ReaderThatLeavesTest, OnAnUnwatchedOutputEndsTheRunAtTheNextLine) {
     EXPECT_TRUE(quietly || reported) << c.name << ": status " << run.exitStatus << ", signal "
                                      << run.signal << ", standard error: " << run.err;
   }
-  if (!leftOut.empty()) GTEST_SKIP() << kNoLoopback << leftOut;
+  if (leftOut.any()) GTEST_SKIP() << leftOut.reason();
 }
 
 }  // namespace

@@ -53,6 +53,9 @@ class Descriptor {
   int fd_ = -1;
 };
 
+// The socket calls take an address as the generic type that every family's begins with.
+sockaddr* asGeneric(sockaddr_in& address) { return reinterpret_cast<sockaddr*>(&address); }
+
 // Read end first, then write end.
 std::pair<Descriptor, Descriptor> makePipe() {
   std::array<int, 2> ends{};
@@ -67,26 +70,37 @@ std::pair<Descriptor, Descriptor> makeSocketPair(int type) {
   return {Descriptor(ends[0]), Descriptor(ends[1])};
 }
 
-// Both ends of a TCP connection over the loopback interface: the accepted one first, for the
-// runner, then the connecting one, for the child.
-std::pair<Descriptor, Descriptor> makeTcpConnection() {
-  const Descriptor listener(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
-  if (!listener.open()) fail("socket");
-  sockaddr_in address{};
+// An IPv4 socket of `type`.
+Descriptor makeInetSocket(int type) {
+  Descriptor socket(::socket(AF_INET, type | SOCK_CLOEXEC, 0));
+  if (!socket.open()) fail("socket");
+  return socket;
+}
+
+// An IPv4 socket of `type` bound to a free port of the loopback interface, whose address goes into
+// `address`.
+Descriptor bindToFreeLoopbackPort(int type, sockaddr_in& address) {
+  Descriptor bound = makeInetSocket(type);
+  address = {};
   address.sin_family = AF_INET;
   address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
   address.sin_port = 0;  // any free port
   socklen_t length = sizeof address;
-  // The socket calls take the address as the generic type that every family's begins with.
-  auto* generic = reinterpret_cast<sockaddr*>(&address);
-  if (::bind(listener.get(), generic, length) != 0) fail("bind");
+  if (::bind(bound.get(), asGeneric(address), length) != 0) fail("bind");
+  if (::getsockname(bound.get(), asGeneric(address), &length) != 0) fail("getsockname");
+  return bound;
+}
+
+// Both ends of a TCP connection over the loopback interface: the accepted one first, for the
+// runner, then the connecting one, for the child.
+std::pair<Descriptor, Descriptor> makeTcpConnection() {
+  sockaddr_in address{};
+  const Descriptor listener = bindToFreeLoopbackPort(SOCK_STREAM, address);
   if (::listen(listener.get(), 1) != 0) fail("listen");
-  if (::getsockname(listener.get(), generic, &length) != 0) fail("getsockname");
-  Descriptor connecting(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
-  if (!connecting.open()) fail("socket");
+  Descriptor connecting = makeInetSocket(SOCK_STREAM);
   // The listener's backlog takes the connection at once; the runner handles no signal, so the
   // connect is not interrupted.
-  if (::connect(connecting.get(), generic, length) != 0) fail("connect");
+  if (::connect(connecting.get(), asGeneric(address), sizeof address) != 0) fail("connect");
   Descriptor accepted(::accept4(listener.get(), nullptr, nullptr, SOCK_CLOEXEC));
   if (!accepted.open()) fail("accept4");
   return {std::move(accepted), std::move(connecting)};
@@ -95,26 +109,15 @@ std::pair<Descriptor, Descriptor> makeTcpConnection() {
 // A UDP socket connected to a loopback port that was free a moment ago and that nothing holds now.
 Descriptor makeUdpSocketToNoOne() {
   sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  address.sin_port = 0;  // any free port
-  socklen_t length = sizeof address;
-  auto* generic = reinterpret_cast<sockaddr*>(&address);
-  {
-    const Descriptor holder(::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0));
-    if (!holder.open()) fail("socket");
-    if (::bind(holder.get(), generic, length) != 0) fail("bind");
-    if (::getsockname(holder.get(), generic, &length) != 0) fail("getsockname");
-  }
-  Descriptor connected(::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0));
-  if (!connected.open()) fail("socket");
-  if (::connect(connected.get(), generic, length) != 0) fail("connect");
+  { const Descriptor holder = bindToFreeLoopbackPort(SOCK_DGRAM, address); }
+  Descriptor connected = makeInetSocket(SOCK_DGRAM);
+  if (::connect(connected.get(), asGeneric(address), sizeof address) != 0) fail("connect");
   return connected;
 }
 
 bool loopbackIsUp() {
   const Descriptor probe(::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0));
-  if (!probe.open()) return false;
+  if (!probe.open()) return false;  // no IPv4 at all: nothing to connect over either
   ifreq request{};
   std::strncpy(request.ifr_name, "lo", sizeof request.ifr_name - 1);
   if (::ioctl(probe.get(), SIOCGIFFLAGS, &request) != 0) return false;
@@ -365,6 +368,16 @@ bool canMakeStdout(StdoutKind kind) {
     default:
       return true;
   }
+}
+
+bool CasesLeftOut::leaveOut(StdoutKind kind, const std::string& name) {
+  if (canMakeStdout(kind)) return false;
+  names_ += names_.empty() ? name : ", " + name;
+  return true;
+}
+
+std::string CasesLeftOut::reason() const {
+  return "the loopback interface is down, so these cases were left out: " + names_;
 }
 
 ChildOutcome runChild(const std::vector<std::string>& argv, const ChildOptions& options) {

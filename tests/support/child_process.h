@@ -92,6 +92,19 @@ struct ChildOutcome {
 // until someone brings it up; the probe asks for the interface's flags and connects nowhere.
 bool canMakeStdout(StdoutKind kind);
 
+// The cases of a test's table whose standard output cannot be made here, by name: the test leaves
+// them out, runs the rest, and then reports itself as skipped, with the reason.
+class CasesLeftOut {
+ public:
+  // True, and `name` kept, when the runner cannot make `kind` here.
+  bool leaveOut(StdoutKind kind, const std::string& name);
+  bool any() const { return !names_.empty(); }
+  std::string reason() const;
+
+ private:
+  std::string names_;
+};
+
 // Runs the program at the path argv[0] with the arguments argv (argv[0] replaced by
 // ChildOptions::programName when one is given) and waits for it to end; in a cross build whose
 // tests run under an emulator, through the emulator. Throws std::system_error when a call of the
