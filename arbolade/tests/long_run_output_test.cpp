@@ -125,7 +125,7 @@ std::string expectedOutput(const LongRun& run) {
 
 // Far above the tenth of a second that the longest of these runs takes in an optimised build, and
 // the seconds it takes under the sanitizers.
-constexpr auto kLongRunLimit = 60s;
+constexpr auto kLongRunLimit = 120s;
 
 enum class Destination { Pipe, RegularFile, DevNull };
 

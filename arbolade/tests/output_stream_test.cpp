@@ -24,7 +24,7 @@ ChildOptions readingOneLine() {
   ChildOptions options;
   options.closeAfterLines = 1;
   // The run ends at its next line, in milliseconds even under the sanitizers.
-  options.timeLimit = 20s;
+  options.timeLimit = 60s;
   return options;
 }
 

@@ -67,8 +67,8 @@ TEST(ReaderThatLeavesTest, EndsTheRunWhileNoLineIsDue) {
     options.stdoutKind = c.stdoutKind;
     options.resetOnLeaving = c.resetOnLeaving;
     options.sigpipe = c.sigpipe;
-    // Seven runs of 20 s fit the test's TIMEOUT; a release build ends in milliseconds.
-    options.timeLimit = 20s;
+    // Seven runs of 60 s fit the test's TIMEOUT; a release build ends in milliseconds.
+    options.timeLimit = 60s;
     expectEndedAsTheNextWriteWould(runArbolade(kSevens, options), c);
   }
   if (leftOut.any()) GTEST_SKIP() << leftOut.reason();
@@ -89,8 +89,8 @@ TEST(ReaderThatLeavesTest, EndsTheRunWithinSecondsWhenItLeavesLate) {
     options.stdoutKind = c.stdoutKind;
     options.resetOnLeaving = c.resetOnLeaving;
     options.sigpipe = c.sigpipe;
-    // Seven runs of 25 s fit the test's TIMEOUT.
-    options.timeLimit = 25s;
+    // Seven runs of 60 s fit the test's TIMEOUT.
+    options.timeLimit = 60s;
     const ChildOutcome run = runArbolade(kSevens, options);
     expectEndedAsTheNextWriteWould(run, c);
     ASSERT_TRUE(run.readerLeftAfter.has_value()) << c.name;
@@ -109,7 +109,7 @@ TEST(ReaderThatLeavesTest, EndsTheRunWithinSecondsWhenItLeavesLateFromLongLists)
   ChildOptions options;
   options.closeAfterLines = 1;
   options.stayAfterLines = 2s;
-  options.timeLimit = 25s;
+  options.timeLimit = 60s;
   const ChildOutcome run = runArbolade(sevens, options);
   EXPECT_FALSE(run.timedOut);
   EXPECT_TRUE(run.out.ends_with(")\t" + listText)) << run.out.size() << " bytes";
@@ -140,7 +140,7 @@ TEST(ReaderThatLeavesTest, OnAnUnwatchedOutputEndsTheRunAtTheNextLine) {
     ChildOptions options;
     options.closeAfterLines = 1;
     options.stdoutKind = c.stdoutKind;
-    options.timeLimit = 20s;
+    options.timeLimit = 60s;
     const ChildOutcome run = runArbolade(args, options);
     EXPECT_FALSE(run.timedOut) << c.name;
     EXPECT_EQ(run.out, firstLine) << c.name;

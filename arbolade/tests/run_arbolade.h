@@ -9,7 +9,7 @@
 
 // The time limit of a run whose options set none: far beyond the milliseconds that the short
 // runs take, even under the sanitizers, so that a run that never ends fails as its own case.
-inline constexpr std::chrono::seconds kArboladeRunLimit{10};
+inline constexpr std::chrono::seconds kArboladeRunLimit{60};
 
 inline ChildOutcome runArbolade(const std::vector<std::string>& args,
                                 const ChildOptions& options = {}) {

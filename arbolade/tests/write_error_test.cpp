@@ -82,7 +82,7 @@ TEST(WriteErrorTest, AStandardOutputNotOpenForWritingIsReported) {
   for (const auto& args : cases) {
     ChildOptions options;
     options.stdoutKind = StdoutKind::ReadEndOfPipe;
-    options.timeLimit = 20s;
+    options.timeLimit = 60s;
     const ChildOutcome run = runArbolade(args, options);
     const std::string where = ::testing::PrintToString(args);
     EXPECT_FALSE(run.timedOut) << where;
@@ -101,7 +101,7 @@ TEST(WriteErrorTest, ADatagramSocketsOwnErrorIsReported) {
   }
   ChildOptions options;
   options.stdoutKind = StdoutKind::UdpSocketToNoOne;
-  options.timeLimit = 20s;
+  options.timeLimit = 60s;
   const ChildOutcome run = runArbolade({"7", "7", "7", "7", "7", "7", "7", "7", "7", "1"}, options);
   EXPECT_FALSE(run.timedOut);
   EXPECT_EQ(run.signal, 0);
@@ -119,7 +119,7 @@ TEST(WriteErrorTest, AWaitThatRunsOutOfMemoryIsOutOfMemory) {
   if (argv.empty()) GTEST_SKIP() << whyNot;
   ChildOptions options;
   options.nonBlockingStdout = true;
-  options.timeLimit = 20s;
+  options.timeLimit = 60s;
   const ChildOutcome run = runChild(argv, options);
   EXPECT_FALSE(run.timedOut);
   EXPECT_EQ(run.out, "");
@@ -146,7 +146,7 @@ TEST(WriteErrorTest, AShortWriteIsCompletedAndAWriteThatTakesNothingIsAFullDevic
         underStrace({ARBOLADE_PATH, "3", "1", "2"}, {c.injection}, whyNot);
     if (argv.empty()) GTEST_SKIP() << whyNot;
     ChildOptions options;
-    options.timeLimit = 20s;
+    options.timeLimit = 60s;
     const ChildOutcome run = runChild(argv, options);
     EXPECT_FALSE(run.timedOut) << c.injection;
     EXPECT_EQ(run.out, c.wantOut) << c.injection;

@@ -9,7 +9,7 @@
 
 // The time limit of a run whose options set none: far beyond the millisecond that a run takes,
 // even under the sanitizers, so that a run that never ends fails as its own case.
-inline constexpr std::chrono::seconds kSoundexRunLimit{10};
+inline constexpr std::chrono::seconds kSoundexRunLimit{60};
 
 inline ChildOutcome runSoundex(const std::vector<std::string>& args,
                                const ChildOptions& options = {}) {

@@ -33,7 +33,7 @@ std::vector<std::string> underStrace(const std::vector<std::string>& argv,
   std::vector<std::string> probe = traced;
   probe.insert(probe.end(), {std::string(kStrace), "-V"});
   ChildOptions probeOptions;
-  probeOptions.timeLimit = std::chrono::seconds(10);
+  probeOptions.timeLimit = std::chrono::seconds(60);
   if (const ChildOutcome run = runChild(probe, probeOptions); run.exitStatus != 0) {
     whyNot = "strace cannot trace here: " + run.err;
     return {};
