@@ -36,7 +36,7 @@ int socketPeerGone(int type) {
 int writeLine(std::string_view line) { return writeAll(STDOUT_FILENO, line); }
 
 bool stdoutCanLoseReader() {
-  struct stat status {};
+  struct stat status = {};
   if (::fstat(STDOUT_FILENO, &status) != 0) return false;
   return S_ISFIFO(status.st_mode) || S_ISSOCK(status.st_mode);
 }

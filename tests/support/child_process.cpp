@@ -109,7 +109,8 @@ std::pair<Descriptor, Descriptor> makeTcpConnection() {
 // A UDP socket connected to a loopback port that was free a moment ago and that nothing holds now.
 Descriptor makeUdpSocketToNoOne() {
   sockaddr_in address{};
-  { const Descriptor holder = bindToFreeLoopbackPort(SOCK_DGRAM, address); }
+  // The socket that found the port closes at the end of the statement.
+  static_cast<void>(bindToFreeLoopbackPort(SOCK_DGRAM, address));
   Descriptor connected = makeInetSocket(SOCK_DGRAM);
   if (::connect(connected.get(), asGeneric(address), sizeof address) != 0) fail("connect");
   return connected;
@@ -170,7 +171,7 @@ struct SetupFailure {
 [[noreturn]] void becomeProgram(const char* path, char* const* argv, int stdoutFd, int stderrFd,
                                 int reportFd, const ChildOptions& options) {
   const auto give = [reportFd](int error) { giveUp(reportFd, error); };
-  struct sigaction action {};
+  struct sigaction action = {};
   action.sa_handler = options.sigpipe == SigpipeAction::Ignored ? SIG_IGN : SIG_DFL;
   if (::sigemptyset(&action.sa_mask) != 0 || ::sigaction(SIGPIPE, &action, nullptr) != 0) {
     give(errno);
