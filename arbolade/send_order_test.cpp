@@ -130,6 +130,7 @@ void sendForEverInACatchAll(PermutationQueue& c) {
     try {
       sendValue(c, v);
     } catch (...) {
+      // swallows everything, the end of the queue included
     }
   }
 }

@@ -100,7 +100,9 @@ void registerBenchmarks() {
   }
   const std::vector<std::vector<std::string>> starts = {{SOUNDEX_PATH, "Robert"}, {"/bin/true"}};
   for (const auto& argv : starts) {
-    benchmark::RegisterBenchmark(("start " + argv[0]).c_str(), ProcessStart, argv)
+    // Google Benchmark 1.7 (Debian 12) takes the name only as a C string.
+    benchmark::RegisterBenchmark(  // NOLINT(readability-redundant-string-cstr)
+        ("start " + argv[0]).c_str(), ProcessStart, argv)
         ->UseManualTime()
         ->Repetitions(kRepetitions)
         ->ReportAggregatesOnly(true)
@@ -140,6 +142,18 @@ bool yardsticksMatchArbolade() {
 
 // Keeps the median, fastest and slowest of the repetitions, in seconds, and prints the figures
 // that were measured.
+
+// A run that failed or was skipped: Google Benchmark 1.8 (Debian 13) says so in `skipped`, 1.7
+// (Debian 12) in `error_occurred`.
+template <typename Run>
+bool failed(const Run& run) {
+  if constexpr (requires { run.skipped; }) {
+    return run.skipped != 0;
+  } else {
+    return run.error_occurred;
+  }
+}
+
 class SummaryReporter : public benchmark::ConsoleReporter {
  public:
   SummaryReporter(bool fullTable, OutputOptions options)
@@ -152,7 +166,7 @@ class SummaryReporter : public benchmark::ConsoleReporter {
   void ReportRuns(const std::vector<Run>& runs) override {
     if (fullTable_) ConsoleReporter::ReportRuns(runs);
     for (const Run& run : runs) {
-      if (run.error_occurred) continue;
+      if (failed(run)) continue;
       std::string name = run.run_name.function_name;
       if (!run.run_name.args.empty()) name += "/" + run.run_name.args;
       const double seconds = run.GetAdjustedRealTime() * nanosecondsPerUnit(run.time_unit) / 1e9;

@@ -127,7 +127,7 @@ std::string expectedOutput(const LongRun& run) {
 // the seconds it takes under the sanitizers.
 constexpr auto kLongRunLimit = 120s;
 
-enum class Destination { Pipe, RegularFile, DevNull };
+enum class Destination : std::uint8_t { Pipe, RegularFile, DevNull };
 
 class LongRunOutputTest : public ::testing::TestWithParam<std::tuple<LongRun, Destination>> {};
 

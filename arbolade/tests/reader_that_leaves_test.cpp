@@ -74,12 +74,15 @@ TEST(ReaderThatLeavesTest, EndsTheRunWhileNoLineIsDue) {
   if (leftOut.any()) GTEST_SKIP() << leftOut.reason();
 }
 
+// How soon after the reader leaves a silent run must end: far above the fraction of a second
+// between looks, under the sanitizers too.
+constexpr double kEndsWithinSeconds = 20;
+
 TEST(ReaderThatLeavesTest, EndsTheRunWithinSecondsWhenItLeavesLate) {
   // The reader takes the line, stays two seconds into the silent run (thousands of looks in an
   // optimised build, a hundred or so under the sanitizers), then leaves. A program that looked
   // only once, or once a minute, would then run on past the bound.
   constexpr auto kStay = 2s;
-  constexpr double kEndsWithinSeconds = 20;
   CasesLeftOut leftOut;
   for (const LeavingCase& c : kLeavingCases) {
     if (leftOut.leaveOut(c.stdoutKind, c.name)) continue;
@@ -93,7 +96,10 @@ TEST(ReaderThatLeavesTest, EndsTheRunWithinSecondsWhenItLeavesLate) {
     options.timeLimit = 60s;
     const ChildOutcome run = runArbolade(kSevens, options);
     expectEndedAsTheNextWriteWould(run, c);
-    ASSERT_TRUE(run.readerLeftAfter.has_value()) << c.name;
+    if (!run.readerLeftAfter) {
+      ADD_FAILURE() << c.name << ": the reader never left";
+      continue;
+    }
     EXPECT_LT(run.seconds - *run.readerLeftAfter, kEndsWithinSeconds) << c.name;
   }
   if (leftOut.any()) GTEST_SKIP() << leftOut.reason();
@@ -115,8 +121,8 @@ TEST(ReaderThatLeavesTest, EndsTheRunWithinSecondsWhenItLeavesLateFromLongLists)
   EXPECT_TRUE(run.out.ends_with(")\t" + listText)) << run.out.size() << " bytes";
   EXPECT_EQ(run.signal, SIGPIPE);
   EXPECT_EQ(run.err, "");
-  ASSERT_TRUE(run.readerLeftAfter.has_value());
-  EXPECT_LT(run.seconds - *run.readerLeftAfter, 20);
+  if (!run.readerLeftAfter) FAIL() << "the reader never left";
+  EXPECT_LT(run.seconds - *run.readerLeftAfter, kEndsWithinSeconds);
 }
 
 TEST(ReaderThatLeavesTest, OnAnUnwatchedOutputEndsTheRunAtTheNextLine) {
