@@ -92,18 +92,17 @@ std::size_t roundedUp(std::size_t bytes) { return (bytes + 15) / 16 * 16; }
 }  // namespace
 
 StackTop mapStackAndPlaceBody(Task& task, std::size_t stackBytes, std::size_t bodyBytes,
-                              std::size_t peerBytes, void (*run)(void* body)) {
+                              void (*run)(void* body)) {
   const std::size_t bodyRoom = roundedUp(bodyBytes);
   const std::size_t requestsRoom = roundedUp(sizeof(UnwindRequests));
-  const std::size_t peerRoom = roundedUp(peerBytes);
   static_assert(alignof(UnwindRequests) <= 16);
-  task.stack = TaskStack(stackBytes + bodyRoom + requestsRoom + peerRoom);
+  task.stack = TaskStack(stackBytes + bodyRoom + requestsRoom);
   char* const top = static_cast<char*>(task.stack.bottom) + task.stack.size;
   char* const body = top - bodyRoom;
   task.unwindRequests = ::new (body - requestsRoom) UnwindRequests;
   task.run = run;
   task.body = body;
-  return {body, body - requestsRoom - peerRoom};
+  return {body, body - requestsRoom};
 }
 
 void runBody(Task& task) noexcept {
@@ -130,9 +129,6 @@ Task::~Task() {
   // Once is enough, unless the producer's code swallowed another exception that carried the
   // unwinding and switched again; its switch then raises the unwinding anew.
   while (waitsInASwitch(*this)) task::unwind(*this);
-#if !ARBOLADE_INLINE_SWITCH
-  if (peer != nullptr) detail::destroyPeer(*this);
-#endif
 }
 
 }  // namespace task

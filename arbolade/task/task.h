@@ -41,6 +41,10 @@
 
 #if ARBOLADE_INLINE_SWITCH
 #include "arbolade/task/inline_switch.h"
+#else
+// Boost.Context's switch is inlined too: called out of line, it costs the hand-over a third.
+#include <boost/context/fiber.hpp>
+#include <utility>
 #endif
 
 namespace task {
@@ -58,10 +62,6 @@ namespace detail {
 
 // The forced unwinds of a producer's stack (task.cpp), kept at the top of that stack.
 struct UnwindRequests;
-#if !ARBOLADE_INLINE_SWITCH
-// Boost.Context's record of the suspended side (task_boost.cpp), kept at the top of the stack.
-struct Peer;
-#endif
 
 // Maps the task's stack, keeps its top `bodyBytes` for the body, which `run` is to call, and
 // returns where they start. One per backend.
@@ -69,13 +69,6 @@ void* prepare(Task& task, std::size_t stackBytes, std::size_t bodyBytes, void (*
 
 // Producer: unwinds its stack; the main task waits for that.
 [[noreturn, gnu::cold, gnu::noinline]] void unwindProducer(Task& task);
-
-#if !ARBOLADE_INLINE_SWITCH
-// Boost.Context's switch, which is a call of the library's in any case: resumes the producer and
-// returns what it handed over, or resumes the main task and returns whether to unwind.
-Handover switchToProducer(Task& task);
-bool switchToMain(Task& task, Handover handover);
-#endif
 
 }  // namespace detail
 
@@ -91,8 +84,6 @@ struct Task {
   // Where each side resumes while it is suspended; before the first switch, the producer's is the
   // trampoline, with what it needs at the top of the stack.
   SuspendedSides sides;
-#else
-  detail::Peer* peer = nullptr;
 #endif
   TaskStack stack;
   StackBounds mainStack;  // learnt on the first switch, for AddressSanitizer
@@ -103,6 +94,12 @@ struct Task {
   bool finished = false;   // the body has ended; a resume hands nothing over from here on
   bool unwinding = false;  // set by unwind
   detail::UnwindRequests* unwindRequests = nullptr;
+#if !ARBOLADE_INLINE_SWITCH
+  // Whichever side is suspended: the producer while the main task runs, and the reverse. Declared
+  // after the stack, so that a fiber that never ran is destroyed while its stack is there.
+  boost::context::fiber peer;
+  Handover handover;  // from the producer's switch to the main task's
+#endif
 };
 
 // Starts `body()` as the producer task on a stack of at least `stackBytes`; it first runs when the
@@ -134,7 +131,11 @@ namespace detail {
   Handover handover;
   switchToProducer(&task.sides, unwind, handover.pointer, handover.size);
 #else
-  const Handover handover = switchToProducer(task);
+  // Once the body has ended, the fiber is empty: nothing to resume, nothing handed over.
+  if (!task.peer) [[unlikely]]
+    return {};
+  task.peer = std::move(task.peer).resume();
+  const Handover handover = std::exchange(task.handover, {});
 #endif
   arrivedOnStack(fakeStack);
   return handover;
@@ -154,7 +155,9 @@ namespace detail {
 #if ARBOLADE_INLINE_SWITCH
   const bool unwind = switchToMain(&task.sides, handover.pointer, handover.size);
 #else
-  const bool unwind = detail::switchToMain(task, handover);
+  task.handover = handover;
+  task.peer = std::move(task.peer).resume();
+  const bool unwind = task.unwinding;
 #endif
   arrivedOnStack(fakeStack);
   if (unwind) [[unlikely]]

@@ -10,23 +10,17 @@ namespace task::detail {
 
 // The top of a producer's stack, which its frames never reach.
 struct StackTop {
-  void* body;  // where the body is copied
-  void* peer;  // where the switch's own record starts, 16-byte aligned; the frames grow below it
+  void* body;    // where the body is copied
+  void* frames;  // where the frames start, 16-byte aligned
 };
 
-// What each prepare does first: maps the stack with room at its top for the body, the unwind
-// requests and `peerBytes` of the switch's own record, each rounded up to 16 bytes, and records
-// the body and `run`.
+// What each prepare does first: maps the stack with room at its top for the body and the unwind
+// requests, each rounded up to 16 bytes, and records the body and `run`.
 StackTop mapStackAndPlaceBody(Task& task, std::size_t stackBytes, std::size_t bodyBytes,
-                              std::size_t peerBytes, void (*run)(void* body));
+                              void (*run)(void* body));
 
 // Runs the body at the bottom of the producer's stack. Everything that leaves it is caught here,
 // since no frame of the main task lies beneath to catch it.
 void runBody(Task& task) noexcept;
-
-#if !ARBOLADE_INLINE_SWITCH
-// Ends Boost.Context's record, once the producer no longer waits in a switch.
-void destroyPeer(Task& task) noexcept;
-#endif
 
 }  // namespace task::detail

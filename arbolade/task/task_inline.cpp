@@ -49,10 +49,10 @@ namespace {
 
 void* detail::prepare(Task& task, std::size_t stackBytes, std::size_t bodyBytes,
                       void (*run)(void* body)) {
-  const detail::StackTop top = detail::mapStackAndPlaceBody(task, stackBytes, bodyBytes, 0, run);
+  const detail::StackTop top = detail::mapStackAndPlaceBody(task, stackBytes, bodyBytes, run);
   // Where the frames start, what the trampoline pops: the Task and the function to call with it,
   // then two zeros, so that the frame is 16-byte aligned, as a call expects.
-  auto* const frame = static_cast<std::uintptr_t*>(top.peer) - 4;
+  auto* const frame = static_cast<std::uintptr_t*>(top.frames) - 4;
   frame[0] = reinterpret_cast<std::uintptr_t>(&task);
   frame[1] = reinterpret_cast<std::uintptr_t>(&enterTask);
   frame[2] = 0;
