@@ -25,10 +25,11 @@
 //   the bottom of the producer's stack counts too, so a Task whose producer waits in a switch is
 //   not to be destroyed inside a handler of the main task.
 // - The floating-point environment, which neither switch is meant to carry: the inline switch
-//   leaves it as it is, Boost.Context's restores the rounding mode and exception masks that each
-//   side had when it left. So each side leaves them, at every switch, as they were when the task
-//   started; a side may change them between two of its switches, and then sees its own change
-//   alone. Which side sees the exception flags that the other raised is not said.
+//   leaves it as it is, Boost.Context's gives each side back its own MXCSR and x87 control word.
+//   So each side leaves the rounding mode, the exception masks and the x87 precision, at every
+//   switch, as they were when the task started; a side may change them between two of its
+//   switches, and then sees its own change alone. Which side sees the exception flags that the
+//   other raised is not said.
 #pragma once
 
 #include <cstddef>
@@ -42,7 +43,8 @@
 #if ARBOLADE_INLINE_SWITCH
 #include "arbolade/task/inline_switch.h"
 #else
-// Boost.Context's switch is inlined too: called out of line, it costs the hand-over a third.
+// Boost.Context's switch is inlined too: a call of ours around the library's made n = 11 a third
+// slower.
 #include <boost/context/fiber.hpp>
 #include <utility>
 #endif
