@@ -229,10 +229,10 @@ TEST(TaskTest, ADestroyedTaskUnwindsItsProducerWhateverTheProducerCatches) {
           std::string(test.name) +
           (mainTaskUnwinds ? ", destroyed while the main task unwinds an exception" : "");
       bool unwound = false;
-      int switches = 0;
+      int switchCount = 0;
       int switchesBefore = 0;
       try {
-        Producer producer{{}, switches};
+        Producer producer{{}, switchCount};
         task::start(producer.task, kStackBytes, [&producer, &unwound, &test] {
           const auto onUnwind = [](bool* flag) { *flag = true; };
           const std::unique_ptr<bool, decltype(onUnwind)> guard(&unwound, onUnwind);
@@ -240,13 +240,13 @@ TEST(TaskTest, ADestroyedTaskUnwindsItsProducerWhateverTheProducerCatches) {
         });
         task::resume(producer.task);
         task::resume(producer.task);
-        switchesBefore = switches;
+        switchesBefore = switchCount;
         EXPECT_FALSE(unwound) << name;
         if (mainTaskUnwinds) throw MainTaskFails{};
       } catch (const MainTaskFails&) {
       }
       EXPECT_TRUE(unwound) << name;
-      EXPECT_EQ(switches - switchesBefore, test.switchesInTheUnwinding) << name;
+      EXPECT_EQ(switchCount - switchesBefore, test.switchesInTheUnwinding) << name;
     }
   }
 }
