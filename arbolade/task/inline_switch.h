@@ -16,10 +16,10 @@
 // and because everything that could be live in a register across the statement is either saved by
 // it or declared clobbered, so the compiler assumes nothing survives that does not.
 //
-// MXCSR and the x87 control word are not saved: both tasks run with the values the process started
-// with, since nothing in either task changes rounding, exception masks or precision. Code that did
-// (fesetround, fesetenv, _MM_SET_ROUNDING_MODE, a library that sets flush-to-zero) would leak its
-// setting into the other task, and this switch would then be unsound.
+// MXCSR and the x87 control word are not saved: each side leaves them at every switch as they were
+// when the task started (task.h), so there is nothing to restore. A side that kept a change across
+// a switch (fesetround, fesetenv, _MM_SET_ROUNDING_MODE, a library that sets flush-to-zero) would
+// leak it into the other.
 //
 // Under indirect-branch tracking every resume label, and the trampoline that a new task's first
 // resume jumps to, starts with endbr64. A shadow stack cannot follow the switch, since the calls

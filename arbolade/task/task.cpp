@@ -1,10 +1,14 @@
 // What both switches share: the producer's stack with its body on top, the bottom of that stack,
 // and the unwinding of a producer whose task is destroyed while it waits in a switch.
+#include <unwind.h>
+
 #include <cstddef>
 #include <cstdlib>
 #include <exception>
+#include <new>
 
 #include "arbolade/task/task.h"
+#include "arbolade/task/task_backend.h"
 
 #if ARBOLADE_ASAN
 #include <sanitizer/asan_interface.h>
@@ -12,6 +16,20 @@
 
 namespace task {
 namespace detail {
+
+// A forced unwind of a producer's stack, and the task whose stack it is.
+struct UnwindRequest {
+  _Unwind_Exception exception;
+  Task* task;
+  int uncaughtExceptions;  // the thread's count as the unwinding was raised
+};
+
+// Two, since a handler that caught one may switch again before it ends, which raises the other.
+struct UnwindRequests {
+  UnwindRequest slots[2];
+  UnwindRequest* newest = nullptr;
+};
+
 namespace {
 
 // The exception class of the forced unwind: no C++ handler of a type matches it.
@@ -32,7 +50,8 @@ void unwindingCaught(_Unwind_Reason_Code reason, _Unwind_Exception* exception);
   request.exception = {};
   request.exception.exception_class = kUnwindClass;
   request.exception.exception_cleanup = unwindingCaught;
-  request.task->unwindRequests.newest = &request;
+  request.uncaughtExceptions = std::uncaught_exceptions();
+  request.task->unwindRequests->newest = &request;
 #if ARBOLADE_ASAN
   // As a throw does: the frames about to be skipped must not stay poisoned.
   __asan_handle_no_return();
@@ -44,11 +63,14 @@ void unwindingCaught(_Unwind_Reason_Code reason, _Unwind_Exception* exception);
 // Called as a handler that caught the unwinding ends without rethrowing it. When the handler
 // ended normally, the unwinding goes on from its end. When it ended by another exception, that
 // one carries the unwinding on; when it ended because it switched again and so raised the
-// unwinding anew, the newer request does.
+// unwinding anew, the newer request does. Both tasks share the thread's count of uncaught
+// exceptions, and the main task may be unwinding one of its own: so the handler ended by another
+// exception when the count is above the one at the raise, not when it is above 0.
 void unwindingCaught(_Unwind_Reason_Code /*reason*/, _Unwind_Exception* exception) {
   auto& request = *reinterpret_cast<UnwindRequest*>(exception);
   Task& task = *request.task;
-  if (task.unwinding && task.unwindRequests.newest == &request && std::uncaught_exceptions() == 0) {
+  if (task.unwinding && task.unwindRequests->newest == &request &&
+      std::uncaught_exceptions() == request.uncaughtExceptions) {
     raise(request);
   }
 }
@@ -56,21 +78,31 @@ void unwindingCaught(_Unwind_Reason_Code /*reason*/, _Unwind_Exception* exceptio
 }  // namespace
 
 void unwindProducer(Task& task) {
-  UnwindRequests& requests = task.unwindRequests;
+  UnwindRequests& requests = *task.unwindRequests;
   UnwindRequest& request =
       requests.newest == &requests.slots[0] ? requests.slots[1] : requests.slots[0];
   request.task = &task;
   raise(request);
 }
 
-void* mapStackAndPlaceBody(Task& task, std::size_t stackBytes, std::size_t bodyBytes,
-                           void (*run)(void* body)) {
-  const std::size_t bodyRoom = (bodyBytes + 15) / 16 * 16;
-  task.stack = TaskStack(stackBytes + bodyRoom);
-  void* const body = static_cast<char*>(task.stack.bottom) + task.stack.size - bodyRoom;
+namespace {
+
+std::size_t roundedUp(std::size_t bytes) { return (bytes + 15) / 16 * 16; }
+
+}  // namespace
+
+StackTop mapStackAndPlaceBody(Task& task, std::size_t stackBytes, std::size_t bodyBytes,
+                              void (*run)(void* body)) {
+  const std::size_t bodyRoom = roundedUp(bodyBytes);
+  const std::size_t requestsRoom = roundedUp(sizeof(UnwindRequests));
+  static_assert(alignof(UnwindRequests) <= 16);
+  task.stack = TaskStack(stackBytes + bodyRoom + requestsRoom);
+  char* const top = static_cast<char*>(task.stack.bottom) + task.stack.size;
+  char* const body = top - bodyRoom;
+  task.unwindRequests = ::new (body - requestsRoom) UnwindRequests;
   task.run = run;
   task.body = body;
-  return body;
+  return {body, body - requestsRoom};
 }
 
 void runBody(Task& task) noexcept {
@@ -88,7 +120,7 @@ void runBody(Task& task) noexcept {
 }  // namespace detail
 
 Handover unwind(Task& task) {
-  if (!task.started || task.finished) return {};
+  if (!waitsInASwitch(task)) return {};
   task.unwinding = true;
   return detail::resume(task, true);
 }
@@ -96,7 +128,7 @@ Handover unwind(Task& task) {
 Task::~Task() {
   // Once is enough, unless the producer's code swallowed another exception that carried the
   // unwinding and switched again; its switch then raises the unwinding anew.
-  while (started && !finished) task::unwind(*this);
+  while (waitsInASwitch(*this)) task::unwind(*this);
 }
 
 }  // namespace task

@@ -8,21 +8,34 @@
 // the main task. A Task destroyed while its producer waits in a switch unwinds the producer's
 // stack first, on that stack, so that what its frames hold is destroyed. The producer's switch
 // then raises a forced unwind, of the kind that thread cancellation uses: handlers of a type do
-// not see it, and a catch (...) that ends without rethrowing has it raised again where it ends.
-// A catch (...) that throws another exception hands the unwinding to that one; should the
-// producer swallow that too, its next switch raises the unwinding anew. So producer code needs to
-// know nothing of it, but for one case, which the C++ runtime does not allow: a catch (...) that
-// meets the unwinding while a handler of another exception is running ends the process, as it
-// does for a cancelled thread.
+// not see it, and a catch (...) that ends without rethrowing has it raised again where it ends,
+// also while the main task is itself unwinding an exception. A catch (...) that throws another
+// exception hands the unwinding to that one; should the producer swallow that too, its next switch
+// raises the unwinding anew. So producer code needs to know nothing of it.
+//
+// What the two tasks share, being on one thread:
+// - The thread's exception state: its stack of caught exceptions, which std::current_exception
+//   and `throw;` read, and its count of uncaught exceptions, which std::uncaught_exceptions
+//   returns and which counts both tasks' exceptions in flight. Each side keeps its own caught
+//   exceptions while the other ends every handler that it enters before it switches back, as the
+//   layer itself does: so a handler of the main task may resume the producer and still find its
+//   exception. A handler that switches leaves its exception to the other side as the current one.
+//   The C++ runtime ends the process, as it does for a cancelled thread, when the unwinding meets
+//   a catch (...) while a handler of another exception is running; the layer's own catch (...) at
+//   the bottom of the producer's stack counts too, so a Task whose producer waits in a switch is
+//   not to be destroyed inside a handler of the main task.
+// - The floating-point environment, which neither switch is meant to carry: the inline switch
+//   leaves it as it is, Boost.Context's gives each side back its own MXCSR and x87 control word.
+//   So each side leaves the rounding mode, the exception masks and the x87 precision, at every
+//   switch, as they were when the task started; a side may change them between two of its
+//   switches, and then sees its own change alone. Which side sees the exception flags that the
+//   other raised is not said.
 #pragma once
-
-#include <unwind.h>
 
 #include <cstddef>
 #include <exception>
 #include <new>
 #include <type_traits>
-#include <utility>
 
 #include "arbolade/task/switch_annotations.h"
 #include "arbolade/task/task_stack.h"
@@ -30,7 +43,10 @@
 #if ARBOLADE_INLINE_SWITCH
 #include "arbolade/task/inline_switch.h"
 #else
+// Boost.Context's switch is inlined too: a call of ours around the library's made n = 11 a third
+// slower.
 #include <boost/context/fiber.hpp>
+#include <utility>
 #endif
 
 namespace task {
@@ -46,33 +62,19 @@ struct Task;
 
 namespace detail {
 
-// A forced unwind of a producer's stack, and the task whose stack it is.
-struct UnwindRequest {
-  _Unwind_Exception exception;
-  Task* task;
-};
-
-// Two, since a handler that caught one may switch again before it ends, which raises the other.
-struct UnwindRequests {
-  UnwindRequest slots[2];
-  UnwindRequest* newest = nullptr;
-};
+// The forced unwinds of a producer's stack (task.cpp), kept at the top of that stack.
+struct UnwindRequests;
 
 // Maps the task's stack, keeps its top `bodyBytes` for the body, which `run` is to call, and
 // returns where they start. One per backend.
 void* prepare(Task& task, std::size_t stackBytes, std::size_t bodyBytes, void (*run)(void* body));
-
-// What each prepare does first: maps the stack with room for the body at its top (rounded up to 16
-// bytes, so that the stack below starts aligned) and records the body and `run`; returns where the
-// body starts.
-void* mapStackAndPlaceBody(Task& task, std::size_t stackBytes, std::size_t bodyBytes,
-                           void (*run)(void* body));
 
 // Producer: unwinds its stack; the main task waits for that.
 [[noreturn, gnu::cold, gnu::noinline]] void unwindProducer(Task& task);
 
 }  // namespace detail
 
+// The layer's own record of a task; its users go through the functions below.
 struct Task {
   Task() = default;
   Task(const Task&) = delete;
@@ -91,9 +93,9 @@ struct Task {
   void* body = nullptr;        // a copy of the body, at the top of the stack
   std::exception_ptr failure;  // what ended the body, if anything did
   bool started = false;
-  bool finished = false;   // the body has ended; the task is not to be resumed again
+  bool finished = false;   // the body has ended; a resume hands nothing over from here on
   bool unwinding = false;  // set by unwind
-  detail::UnwindRequests unwindRequests{};
+  detail::UnwindRequests* unwindRequests = nullptr;
 #if !ARBOLADE_INLINE_SWITCH
   // Whichever side is suspended: the producer while the main task runs, and the reverse. Declared
   // after the stack, so that a fiber that never ran is destroyed while its stack is there.
@@ -115,6 +117,12 @@ void start(Task& task, std::size_t stackBytes, const Body& body) {
   ::new (copy) Body(body);
 }
 
+// The body has ended, by returning, by an exception or by the unwinding of a dropped task.
+inline bool finished(const Task& task) { return task.finished; }
+
+// The producer has run and waits in a switch: a dropped task is unwound first.
+inline bool waitsInASwitch(const Task& task) { return task.started && !task.finished; }
+
 namespace detail {
 
 // Main task: runs the producer until it suspends, telling it whether to unwind, and returns what
@@ -125,6 +133,9 @@ namespace detail {
   Handover handover;
   switchToProducer(&task.sides, unwind, handover.pointer, handover.size);
 #else
+  // Once the body has ended, the fiber is empty: nothing to resume, nothing handed over.
+  if (!task.peer) [[unlikely]]
+    return {};
   task.peer = std::move(task.peer).resume();
   const Handover handover = std::exchange(task.handover, {});
 #endif
@@ -134,12 +145,13 @@ namespace detail {
 
 }  // namespace detail
 
-// Main task: runs the producer until it suspends, and returns what the producer handed over; an
-// empty Handover once the body has ended. Never after that.
+// Main task, after `start`: runs the producer until it suspends, and returns what the producer
+// handed over; an empty Handover once the body has ended, and at every resume after that.
 [[gnu::always_inline]] inline Handover resume(Task& task) { return detail::resume(task, false); }
 
-// Producer: hands `handover` to the main task and runs it until it resumes the producer. Meant for
-// one call site, never inlined, so that the producer switches at one place only (inline_switch.h).
+// Producer: hands `handover` to the main task and runs it until it resumes the producer. Always
+// inlined, into one function that is never inlined itself, so that the producer switches at one
+// place only (inline_switch.h).
 [[gnu::always_inline]] inline void suspend(Task& task, Handover handover) {
   void* const fakeStack = leavingStack(task.mainStack);
 #if ARBOLADE_INLINE_SWITCH
@@ -156,7 +168,7 @@ namespace detail {
 
 // Main task: unwinds a producer that waits in a switch, on its own stack, running it until it
 // switches again or its body ends, and returns what it handed over meanwhile; only a catch (...)
-// of the producer's can switch again, as it ends. Called until the task has finished: by the
+// of the producer's can switch again, as it ends. Called while the task waits in a switch: by the
 // destructor, or before it by an owner that must see what the producer hands over meanwhile.
 Handover unwind(Task& task);
 
@@ -165,11 +177,4 @@ inline void rethrowFailure(const Task& task) {
   if (task.failure) std::rethrow_exception(task.failure);
 }
 
-namespace detail {
-
-// Runs the body at the bottom of the producer's stack. Everything that leaves it is caught here,
-// since no frame of the main task lies beneath to catch it.
-void runBody(Task& task) noexcept;
-
-}  // namespace detail
 }  // namespace task

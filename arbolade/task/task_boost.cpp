@@ -1,11 +1,12 @@
 // The producer task with Boost.Context's fiber: for any target, and for builds where the inline
 // switch cannot run. Each switch is a call of the library's jump_fcontext, which also saves and
-// restores MXCSR and the x87 control word.
+// restores MXCSR and the x87 control word: each side's own (task.h).
 #include <boost/context/fiber.hpp>
 #include <boost/context/preallocated.hpp>
 #include <boost/context/stack_context.hpp>
 
 #include "arbolade/task/task.h"
+#include "arbolade/task/task_backend.h"
 
 namespace task {
 namespace {
@@ -19,12 +20,12 @@ struct BorrowedStack {
 
 void* detail::prepare(Task& task, std::size_t stackBytes, std::size_t bodyBytes,
                       void (*run)(void* body)) {
-  void* const body = detail::mapStackAndPlaceBody(task, stackBytes, bodyBytes, run);
-  // The fiber keeps its own record below the body.
+  const detail::StackTop top = detail::mapStackAndPlaceBody(task, stackBytes, bodyBytes, run);
+  // The fiber keeps its own record where the frames start.
   boost::context::stack_context stack;
-  stack.size =
-      static_cast<std::size_t>(static_cast<char*>(body) - static_cast<char*>(task.stack.bottom));
-  stack.sp = body;
+  stack.size = static_cast<std::size_t>(static_cast<char*>(top.frames) -
+                                        static_cast<char*>(task.stack.bottom));
+  stack.sp = top.frames;
   task.peer = boost::context::fiber(std::allocator_arg,
                                     boost::context::preallocated(stack.sp, stack.size, stack),
                                     BorrowedStack{}, [&task](boost::context::fiber&& mainTask) {
@@ -34,7 +35,7 @@ void* detail::prepare(Task& task, std::size_t stackBytes, std::size_t bodyBytes,
                                       leavingStack(task.mainStack, /*forGood=*/true);
                                       return std::move(task.peer);
                                     });
-  return body;
+  return top.body;
 }
 
 }  // namespace task

@@ -2,6 +2,7 @@
 #include <cstdint>
 
 #include "arbolade/task/task.h"
+#include "arbolade/task/task_backend.h"
 
 // The first resume of the producer lands here, on the fresh stack. Pops the Task and the function
 // to call with it, clears rbp, so that a walk of frame pointers ends at the producer's base, and
@@ -32,28 +33,32 @@ extern "C" void arboladeTaskTrampoline();
 namespace task {
 namespace {
 
+// Once the body has ended, each resume lands here and hands nothing over: so the main task's
+// resume needs no test of its own.
 [[noreturn]] void enterTask(Task* task) noexcept {
   arrivedOnStack(nullptr, &task->mainStack);
   detail::runBody(*task);
-  leavingStack(task->mainStack, /*forGood=*/true);
-  static_cast<void>(switchToMain(&task->sides, nullptr, 0));
-  __builtin_unreachable();
+  for (;;) {
+    leavingStack(task->mainStack, /*forGood=*/true);
+    static_cast<void>(switchToMain(&task->sides, nullptr, 0));
+    arrivedOnStack(nullptr);
+  }
 }
 
 }  // namespace
 
 void* detail::prepare(Task& task, std::size_t stackBytes, std::size_t bodyBytes,
                       void (*run)(void* body)) {
-  void* const body = detail::mapStackAndPlaceBody(task, stackBytes, bodyBytes, run);
-  // Below the body, what the trampoline pops: the Task and the function to call with it, then two
-  // zeros. The stack's top is page-aligned, so the frame is 16-byte aligned, as a call expects.
-  auto* const frame = static_cast<std::uintptr_t*>(body) - 4;
+  const detail::StackTop top = detail::mapStackAndPlaceBody(task, stackBytes, bodyBytes, run);
+  // Where the frames start, what the trampoline pops: the Task and the function to call with it,
+  // then two zeros, so that the frame is 16-byte aligned, as a call expects.
+  auto* const frame = static_cast<std::uintptr_t*>(top.frames) - 4;
   frame[0] = reinterpret_cast<std::uintptr_t>(&task);
   frame[1] = reinterpret_cast<std::uintptr_t>(&enterTask);
   frame[2] = 0;
   frame[3] = 0;
   task.sides.producer = {frame, nullptr, reinterpret_cast<void*>(&arboladeTaskTrampoline)};
-  return body;
+  return top.body;
 }
 
 }  // namespace task

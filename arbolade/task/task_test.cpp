@@ -2,6 +2,8 @@
 // a producer whose task is destroyed while it waits in a switch, whatever its code catches.
 #include <gtest/gtest.h>
 
+#include <cfenv>
+#include <exception>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -29,7 +31,7 @@ TEST(TaskTest, EachSideRunsUntilItResumesTheOtherAndGetsWhatItHandsOver) {
   steps += 'b';
   const task::Handover b = task::resume(producer);
   steps += 'd';
-  EXPECT_FALSE(producer.finished);
+  EXPECT_FALSE(task::finished(producer));
   const task::Handover end = task::resume(producer);
   EXPECT_EQ(steps, "abcde");
   EXPECT_EQ(a.pointer, &first);
@@ -37,8 +39,12 @@ TEST(TaskTest, EachSideRunsUntilItResumesTheOtherAndGetsWhatItHandsOver) {
   EXPECT_EQ(b.pointer, &second);
   EXPECT_EQ(b.size, 20U);
   EXPECT_EQ(end.pointer, nullptr) << "the body's end hands nothing over";
-  EXPECT_TRUE(producer.finished);
+  EXPECT_TRUE(task::finished(producer));
   EXPECT_NO_THROW(task::rethrowFailure(producer));
+  for (int again = 0; again < 2; ++again) {
+    EXPECT_EQ(task::resume(producer).pointer, nullptr) << "a finished task hands nothing over";
+  }
+  EXPECT_EQ(steps, "abcde") << "nor does it run again";
 }
 
 TEST(TaskTest, WhatLeavesTheBodyIsKeptForTheMainTask) {
@@ -48,9 +54,9 @@ TEST(TaskTest, WhatLeavesTheBodyIsKeptForTheMainTask) {
     throw std::runtime_error("no room");
   });
   task::resume(producer);
-  EXPECT_FALSE(producer.finished);
+  EXPECT_FALSE(task::finished(producer));
   task::resume(producer);
-  ASSERT_TRUE(producer.finished);
+  ASSERT_TRUE(task::finished(producer));
   try {
     task::rethrowFailure(producer);
     ADD_FAILURE() << "nothing rethrown";
@@ -59,55 +65,139 @@ TEST(TaskTest, WhatLeavesTheBodyIsKeptForTheMainTask) {
   }
 }
 
-// Producer bodies that switch for ever, each catching what its switch throws in another way.
-void switches(task::Task& producer) {
-  for (;;) task::suspend(producer, {});
+TEST(TaskTest, AHandlerOfTheMainTaskThatResumesTheProducerKeepsItsException) {
+  // The tasks share the thread's caught exceptions; the producer's, each handled before it
+  // switches, must not take the place of the main task's.
+  task::Task producer;
+  task::start(producer, kStackBytes, [&producer] {
+    try {
+      throw std::runtime_error("handled in the producer");
+    } catch (const std::runtime_error&) {
+    }
+    task::suspend(producer, {});
+    throw std::logic_error("ends the producer");
+  });
+  try {
+    throw std::out_of_range("the main task's");
+  } catch (const std::out_of_range&) {
+    const std::exception_ptr mine = std::current_exception();
+    task::resume(producer);
+    EXPECT_EQ(std::current_exception(), mine);
+    task::resume(producer);
+    ASSERT_TRUE(task::finished(producer));
+    EXPECT_EQ(std::current_exception(), mine);
+    EXPECT_THROW(task::rethrowFailure(producer), std::logic_error);
+    try {
+      throw;
+    } catch (const std::out_of_range& again) {
+      EXPECT_EQ(std::string(again.what()), "the main task's") << "throw; rethrows the main task's";
+    } catch (...) {
+      ADD_FAILURE() << "throw; rethrew another exception";
+    }
+  }
+  EXPECT_EQ(std::current_exception(), nullptr);
 }
 
-void catchesOfATypeOnly(task::Task& producer) {
-  for (;;) {
+// Computed at run time in the rounding mode in force: 1/3 rounded up lies above 1/3 rounded to
+// nearest, and 1/3 rounded down equals it.
+double oneThird() {
+  volatile double one = 1.0;
+  volatile double three = 3.0;
+  volatile double quotient = one / three;
+  return quotient;
+}
+
+TEST(TaskTest, ARoundingModeThatASideRestoresBeforeItSwitchesStaysOnThatSide) {
+  const double nearest = oneThird();
+  double producerUpward = 0;
+  int producerMode = -1;
+  task::Task producer;
+  task::start(producer, kStackBytes, [&producer, &producerUpward, &producerMode] {
+    ASSERT_EQ(std::fesetround(FE_UPWARD), 0);
+    producerUpward = oneThird();
+    ASSERT_EQ(std::fesetround(FE_TONEAREST), 0);
+    task::suspend(producer, {});
+    producerMode = std::fegetround();
+  });
+  task::resume(producer);
+  EXPECT_EQ(std::fegetround(), FE_TONEAREST);
+  EXPECT_EQ(oneThird(), nearest);
+  EXPECT_GT(producerUpward, nearest) << "the producer computed in its own mode";
+
+  ASSERT_EQ(std::fesetround(FE_DOWNWARD), 0);
+  const double mainDownward = oneThird();
+  ASSERT_EQ(std::fesetround(FE_TONEAREST), 0);
+  task::resume(producer);
+  EXPECT_EQ(producerMode, FE_TONEAREST);
+  EXPECT_LT(mainDownward, producerUpward);
+  EXPECT_TRUE(task::finished(producer));
+}
+
+// Producer bodies that switch until they have switched kEnoughSwitches times, each catching what
+// its switch throws in another way. An unwinding that fails lets the body switch on, and so shows
+// as a count of switches rather than as a test that never ends.
+constexpr int kEnoughSwitches = 1000;
+
+struct Producer {
+  task::Task task;
+  int& switches;  // outlives the task
+};
+
+void switchOnce(Producer& producer) {
+  ++producer.switches;
+  task::suspend(producer.task, {});
+}
+
+bool switchesOn(const Producer& producer) { return producer.switches < kEnoughSwitches; }
+
+void switches(Producer& producer) {
+  while (switchesOn(producer)) switchOnce(producer);
+}
+
+void catchesOfATypeOnly(Producer& producer) {
+  while (switchesOn(producer)) {
     try {
-      task::suspend(producer, {});
+      switchOnce(producer);
     } catch (const std::exception&) {
       ADD_FAILURE() << "a handler of a type saw the unwinding";
     }
   }
 }
 
-void swallowsEverything(task::Task& producer) {
-  for (;;) {
+void swallowsEverything(Producer& producer) {
+  while (switchesOn(producer)) {
     try {
-      task::suspend(producer, {});
+      switchOnce(producer);
     } catch (...) {
     }
   }
 }
 
-void rethrows(task::Task& producer) {
-  for (;;) {
+void rethrows(Producer& producer) {
+  while (switchesOn(producer)) {
     try {
-      task::suspend(producer, {});
+      switchOnce(producer);
     } catch (...) {
       throw;
     }
   }
 }
 
-void switchesAgainInItsHandler(task::Task& producer) {
-  for (;;) {
+void switchesAgainInItsHandler(Producer& producer) {
+  while (switchesOn(producer)) {
     try {
-      task::suspend(producer, {});
+      switchOnce(producer);
     } catch (...) {
-      task::suspend(producer, {});
+      switchOnce(producer);
     }
   }
 }
 
 // Its next switch raises the unwinding anew.
-void swallowsItInTheFormOfAnotherExceptionThenSwitches(task::Task& producer) {
+void swallowsItInTheFormOfAnotherExceptionThenSwitches(Producer& producer) {
   try {
     try {
-      for (;;) task::suspend(producer, {});
+      switches(producer);
     } catch (...) {
       throw std::runtime_error("something else");
     }
@@ -116,34 +206,48 @@ void swallowsItInTheFormOfAnotherExceptionThenSwitches(task::Task& producer) {
   switches(producer);
 }
 
+struct MainTaskFails {};
+
 TEST(TaskTest, ADestroyedTaskUnwindsItsProducerWhateverTheProducerCatches) {
   // clang-format off
   const struct {
     const char* name;
-    void (*body)(task::Task& producer);
+    void (*body)(Producer& producer);
+    int switchesInTheUnwinding;  // by the producer's own handlers
   } cases[] = {
-      {"no handler", switches},
-      {"handlers of a type only", catchesOfATypeOnly},
-      {"a catch (...) that swallows", swallowsEverything},
-      {"a catch (...) that rethrows", rethrows},
-      {"a catch (...) that switches again before it ends", switchesAgainInItsHandler},
-      {"a catch (...) that throws another exception, which a handler of its type swallows", swallowsItInTheFormOfAnotherExceptionThenSwitches},
+      {"no handler", switches, 0},
+      {"handlers of a type only", catchesOfATypeOnly, 0},
+      {"a catch (...) that swallows", swallowsEverything, 0},
+      {"a catch (...) that rethrows", rethrows, 0},
+      {"a catch (...) that switches again before it ends", switchesAgainInItsHandler, 1},
+      {"a catch (...) that throws another exception, which a handler of its type swallows", swallowsItInTheFormOfAnotherExceptionThenSwitches, 1},
   };
   // clang-format on
   for (const auto& test : cases) {
-    bool unwound = false;
-    {
-      task::Task producer;
-      task::start(producer, kStackBytes, [&producer, &unwound, &test] {
-        const auto onUnwind = [](bool* flag) { *flag = true; };
-        const std::unique_ptr<bool, decltype(onUnwind)> guard(&unwound, onUnwind);
-        test.body(producer);
-      });
-      task::resume(producer);
-      task::resume(producer);
-      EXPECT_FALSE(unwound) << test.name;
+    for (const bool mainTaskUnwinds : {false, true}) {
+      const std::string name =
+          std::string(test.name) +
+          (mainTaskUnwinds ? ", destroyed while the main task unwinds an exception" : "");
+      bool unwound = false;
+      int switchCount = 0;
+      int switchesBefore = 0;
+      try {
+        Producer producer{{}, switchCount};
+        task::start(producer.task, kStackBytes, [&producer, &unwound, &test] {
+          const auto onUnwind = [](bool* flag) { *flag = true; };
+          const std::unique_ptr<bool, decltype(onUnwind)> guard(&unwound, onUnwind);
+          test.body(producer);
+        });
+        task::resume(producer.task);
+        task::resume(producer.task);
+        switchesBefore = switchCount;
+        EXPECT_FALSE(unwound) << name;
+        if (mainTaskUnwinds) throw MainTaskFails{};
+      } catch (const MainTaskFails&) {
+      }
+      EXPECT_TRUE(unwound) << name;
+      EXPECT_EQ(switchCount - switchesBefore, test.switchesInTheUnwinding) << name;
     }
-    EXPECT_TRUE(unwound) << test.name;
   }
 }
 
