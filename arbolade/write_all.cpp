@@ -62,6 +62,9 @@ int writeWhole(int fd, std::string_view bytes) {
   const std::size_t size = bytes.size();
   const auto interrupted = [&] { return held != 0 && bytes.size() == size; };
   while (!bytes.empty()) {
+    // A signal held before the first write ends the process before the text is begun, rather
+    // than after a write that might wait for ever.
+    if (interrupted()) return EINTR;
     const ssize_t written = ::write(fd, bytes.data(), bytes.size());
     if (written < 0) {
       if (errno == EINTR) {
