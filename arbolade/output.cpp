@@ -24,10 +24,11 @@ int socketPeerGone(int type) {
   // On a stream socket, and on a Unix-domain seqpacket socket that shows POLLHUP (its peer has
   // gone, or it can send no more), a send of no bytes meets just what the next write would
   // (SIGPIPE and EPIPE, EPIPE alone on a seqpacket socket, or an error the socket holds, such as
-  // ECONNRESET) and sends nothing. On any other kind of socket it might send an empty message,
-  // so those are left to their writes.
+  // a TCP reset's ECONNRESET) and sends nothing; a Unix-domain peer that left data unread is met
+  // as the writer meets it. On any other kind of socket it might send an empty message, so those
+  // are left to their writes.
   if (type != SOCK_STREAM && !unixSeqpacket) return 0;
-  if (::send(STDOUT_FILENO, "", 0, 0) < 0) return errno;
+  if (::send(STDOUT_FILENO, "", 0, 0) < 0) return meetGoneReader(STDOUT_FILENO, errno);
   return 0;
 }
 

@@ -15,8 +15,9 @@ bool stdoutCanLoseReader();
 // 0 while the reader of standard output may still be there. Once it has gone, this does what the
 // next write would do: under SIGPIPE's default action the process ends through SIGPIPE where a
 // write would raise it; otherwise it returns that write's errno (EPIPE, an error the socket
-// holds, such as ECONNRESET, or EBADF for a standard output not open for writing). poll(2) shows
-// the reader gone on a pipe, a Unix-domain stream or seqpacket socket, and a TCP connection that
-// has been reset; a TCP peer's clean close, and a datagram socket's reader, show only when a line
-// is written.
+// holds, such as a TCP reset's ECONNRESET, or EBADF for a standard output not open for writing),
+// with a Unix-domain peer that left data unread met as writeAll meets it (meetGoneReader). poll(2)
+// shows the reader gone on a pipe, a Unix-domain stream or seqpacket socket, and a TCP connection
+// that has been reset; a TCP peer's clean close, and a datagram socket's reader, show only when a
+// line is written.
 [[nodiscard]] int stdoutReaderGone();

@@ -10,8 +10,10 @@
 // in: under a tight limit on address space the emergency pool that the C++ runtime sets aside for
 // exceptions may be missing, and the throw would then end the process in std::terminate. And
 // SIGXFSZ is ignored, so that a write beyond the file size limit (RLIMIT_FSIZE) fails with EFBIG
-// and is reported, rather than ending the process with no word. False when not even the block
-// could be had: nothing could be thrown, and the caller reports the lack at once.
+// and is reported, rather than ending the process with no word. And the signals that end a run
+// from outside end it between two lines only (endBetweenTextsOnly, arbolade/write_all.h). False
+// when not even the block could be had: nothing could be thrown, and the caller reports the lack
+// at once.
 [[nodiscard]] bool prepareReports();
 
 // Writes one line to standard error, in one write: "arbolade: WHAT" or "arbolade: WHAT: DETAIL".
@@ -21,5 +23,6 @@ void report(const char* what, const char* detail = nullptr);
 
 // Reports a write to standard output that failed with `error`: "out of memory" for ENOMEM, which
 // the system gives when it lacks the memory to write or to wait until it can, and otherwise
-// "write error: " with the system's description of the error.
+// "write error: " with the system's description of the error (ENOSPC, "No space left on device",
+// also for a write that took nothing, see writeAll).
 void reportWriteError(int error);

@@ -31,6 +31,7 @@ void giveBackAndThrow() {
 
 bool prepareReports() {
   static_cast<void>(std::signal(SIGXFSZ, SIG_IGN));
+  endBetweenTextsOnly();
   heldBack = std::malloc(kHeldBackBytes);
   if (heldBack == nullptr) return false;
   std::set_new_handler(giveBackAndThrow);

@@ -1,8 +1,11 @@
 // A reader of standard output that leaves while no line is due: on the outputs that arbolade
 // watches (a pipe, a Unix-domain stream or seqpacket socket, a TCP connection that resets) the
 // run still ends, as soon as the reader leaves or many looks into a silent run; on the others (a
-// datagram socket, a TCP connection closed cleanly) it ends at the next line.
+// datagram socket, a TCP connection closed cleanly) it ends at the next line. And a reader of a
+// Unix-domain socket that leaves bytes unread, met as a pipe's, under ksh93 too.
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 
 #include <chrono>
 #include <csignal>
@@ -23,6 +26,9 @@ const std::vector<std::string> kSevens(20, "7");
 const std::string kSevensLine =
     "(7 (7 (7 (7 (7) (7)) (7 (7) (7))) (7 (7 (7)) (7))) (7 (7 (7) (7)) (7 (7) (7))))\t"
     "[7 7 7 7 7 7 7 7 7 7 7 7 7 7 7 7 7 7 7 7]\n";
+// Lines all the time, for minutes.
+const std::vector<std::string> kThirteenDescending = {"13", "12", "11", "10", "9", "8", "7",
+                                                      "6",  "5",  "4",  "3",  "2", "1"};
 constexpr const char* kBrokenPipe = "arbolade: write error: Broken pipe\n";
 constexpr const char* kReset = "arbolade: write error: Connection reset by peer\n";
 
@@ -130,8 +136,7 @@ TEST(ReaderThatLeavesTest, OnAnUnwatchedOutputEndsTheRunAtTheNextLine) {
   // datagram socket shows no peer to watch; a TCP peer's clean close looks like a peer that has
   // only stopped sending until a write meets it (the write after the next, once the reset has
   // come back, or the next when the close left lines unread).
-  const std::vector<std::string> args = {"13", "12", "11", "10", "9", "8", "7",
-                                         "6",  "5",  "4",  "3",  "2", "1"};
+  const std::vector<std::string>& args = kThirteenDescending;
   const std::string firstLine =
       "(13 (12 (10 (6) (5)) (9 (4) (3))) (11 (8 (2) (1)) (7)))\t[13 12 11 10 9 8 7 6 5 4 3 2 1]\n";
   // clang-format off
@@ -156,6 +161,77 @@ TEST(ReaderThatLeavesTest, OnAnUnwatchedOutputEndsTheRunAtTheNextLine) {
                                      << run.signal << ", standard error: " << run.err;
   }
   if (leftOut.any()) GTEST_SKIP() << leftOut.reason();
+}
+
+TEST(ReaderThatLeavesTest, AUnixSocketReaderThatLeavesDataUnreadIsMetAsAPipesIs) {
+  // The runner fills its end before the run, so the first line waits for room; the reader takes
+  // one byte, stays while lines fill what room that made and a write waits, and leaves the rest
+  // unread. The system then fails the
+  // waiting write with
+  // ECONNRESET rather than EPIPE, on a stream socket without SIGPIPE; a pipe's gone reader is
+  // met the same way whether or not it left bytes unread, and so must a Unix-domain socket's be.
+  // ksh93 makes its pipelines of such sockets (see below). A TCP reset is a reset, and is
+  // reported as one.
+  // clang-format off
+  const LeavingCase cases[] = {
+      {"pipe", StdoutKind::Pipe, false, SigpipeAction::Default, SIGPIPE, -1, ""},
+      {"stream socket", StdoutKind::Socket, false, SigpipeAction::Default, SIGPIPE, -1, ""},
+      {"stream socket, SIGPIPE ignored", StdoutKind::Socket, false, SigpipeAction::Ignored, 0, 1, kBrokenPipe},
+      {"stream socket, SIGPIPE blocked", StdoutKind::Socket, false, SigpipeAction::Blocked, 0, 1, kBrokenPipe},
+      {"seqpacket socket", StdoutKind::SeqpacketSocket, false, SigpipeAction::Default, 0, 1, kBrokenPipe},
+      {"TCP connection that resets", StdoutKind::TcpSocket, true, SigpipeAction::Default, 0, 1, kReset},
+  };
+  // clang-format on
+  CasesLeftOut leftOut;
+  for (const LeavingCase& c : cases) {
+    if (leftOut.leaveOut(c.stdoutKind, c.name)) continue;
+    ChildOptions options;
+    options.fillPipeFirst = true;
+    options.closeAfterBytes = 1;
+    // Far longer than the start of a run, under the sanitizers too: a stream socket's reader that
+    // left before the first write would be met with EPIPE, as the test would not show.
+    options.stayAfterLines = 500ms;
+    options.stdoutKind = c.stdoutKind;
+    options.resetOnLeaving = c.resetOnLeaving;
+    options.sigpipe = c.sigpipe;
+    // Six runs of 20 s fit the test's TIMEOUT; each ends within a second.
+    options.timeLimit = 20s;
+    const ChildOutcome run = runArbolade(kThirteenDescending, options);
+    EXPECT_FALSE(run.timedOut) << c.name;
+    EXPECT_GT(run.prefilled, 1U) << c.name;
+    EXPECT_EQ(run.out, ".") << c.name;
+    EXPECT_EQ(run.signal, c.wantSignal) << c.name;
+    EXPECT_EQ(run.exitStatus, c.wantExitStatus) << c.name;
+    EXPECT_EQ(run.err, c.wantErr) << c.name;
+  }
+  if (leftOut.any()) GTEST_SKIP() << leftOut.reason();
+}
+
+// The Korn shell's own program, where Debian's ksh package puts it; empty when there is none.
+std::string kornShell() {
+  for (const char* path : {"/bin/ksh93", "/usr/bin/ksh93"}) {
+    if (::access(path, X_OK) == 0) return path;
+  }
+  return "";
+}
+
+TEST(ReaderThatLeavesTest, UnderKsh93AReaderThatLeavesLinesUnreadEndsTheRunQuietly) {
+  // ksh93 joins a pipeline's commands with Unix-domain stream sockets, not pipes. The reader
+  // sleeps while lines pile up, takes one and leaves the rest: arbolade must end through SIGPIPE,
+  // with no word, as it does in a shell whose pipelines are pipes. The shell names the signal
+  // that ended arbolade (kill -l of its status: 269 in ksh93, 141 in bash).
+  const std::string ksh = kornShell();
+  if (ksh.empty()) GTEST_SKIP() << "ksh93 is missing (Debian's ksh package)";
+  if (childrenRunUnderEmulator()) GTEST_SKIP() << "ksh93 cannot run under the target's emulator";
+  const std::string script =
+      "{ \"$0\" 13 12 11 10 9 8 7 6 5 4 3 2 1; kill -l $? >&2; }"
+      " | (sleep 0.5; head -n 1 >/dev/null)";
+  ChildOptions options;
+  options.timeLimit = 20s;
+  const ChildOutcome run = runChild({ksh, "-c", script, ARBOLADE_PATH}, options);
+  EXPECT_FALSE(run.timedOut);
+  EXPECT_EQ(run.exitStatus, 0);
+  EXPECT_EQ(run.err, "PIPE\n");
 }
 
 }  // namespace

@@ -72,11 +72,14 @@ TEST(WriteErrorTest, AFileAtItsSizeLimitKeepsWhatItTookAndIsReported) {
 TEST(WriteErrorTest, AStandardOutputNotOpenForWritingIsReported) {
   // The read end of a pipe whose write end has gone. With 3 1 2 the first line meets it; in
   // the order 1 to 10 the first max-heap comes late, so the first look for a gone reader does,
-  // and it must report what the write would, not end the process through SIGPIPE.
+  // and it must report what the write would, not end the process through SIGPIPE. In the order
+  // 1 to 14 the first max-heap comes 13! arrangements in, minutes away: only the look can end
+  // the run within the time limit.
   // clang-format off
   const std::vector<std::vector<std::string>> cases = {
       {"3", "1", "2"},
       {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10"},
+      {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12", "13", "14"},
   };
   // clang-format on
   for (const auto& args : cases) {

@@ -135,7 +135,7 @@ void removeStatusFlag(int fd, int flag) {
   if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~flag) != 0) fail("fcntl F_SETFL");
 }
 
-// Writes '.' into the pipe until it takes no more; returns how many bytes it took.
+// Writes '.' into the pipe or socket until it takes no more; returns how many bytes it took.
 std::size_t fillPipe(int writeEnd) {
   addStatusFlag(writeEnd, O_NONBLOCK);
   const std::string dots(4096, '.');
@@ -181,6 +181,13 @@ struct SetupFailure {
   const int how = options.sigpipe == SigpipeAction::Blocked ? SIG_BLOCK : SIG_UNBLOCK;
   if (::sigprocmask(how, &pipeSignal, nullptr) != 0) give(errno);
   action.sa_handler = SIG_DFL;
+  sigset_t sentSignal;
+  if (options.signal != 0 &&
+      (::sigaction(options.signal, &action, nullptr) != 0 || ::sigemptyset(&sentSignal) != 0 ||
+       ::sigaddset(&sentSignal, options.signal) != 0 ||
+       ::sigprocmask(SIG_UNBLOCK, &sentSignal, nullptr) != 0)) {
+    give(errno);
+  }
   sigset_t fileSizeSignal;
   if (::sigaction(SIGXFSZ, &action, nullptr) != 0 || ::sigemptyset(&fileSizeSignal) != 0 ||
       ::sigaddset(&fileSizeSignal, SIGXFSZ) != 0 ||
@@ -191,6 +198,11 @@ struct SetupFailure {
   // close-on-exec flag, which is cleared instead.
   for (const auto& [from, to] : {std::pair{stdoutFd, STDOUT_FILENO}, {stderrFd, STDERR_FILENO}}) {
     if (from == to ? ::fcntl(to, F_SETFD, 0) != 0 : ::dup2(from, to) < 0) give(errno);
+  }
+  // A signal that dumps core, such as SIGQUIT, leaves no core file behind.
+  if (options.signal != 0) {
+    const rlimit none{0, 0};
+    if (::setrlimit(RLIMIT_CORE, &none) != 0) give(errno);
   }
   if (options.addressSpaceLimit != 0) {
     const rlimit limit{options.addressSpaceLimit, options.addressSpaceLimit};
@@ -270,6 +282,7 @@ void collect(Descriptor& out, Descriptor& err, pid_t pid, Clock::time_point star
   // A reader that holds what it wanted stays, reading nothing, until leaveAt.
   bool staying = false;
   Clock::time_point leaveAt{};
+  bool signalled = false;
   const auto leave = [&] {
     if (options.resetOnLeaving) {
       const linger reset{.l_onoff = 1, .l_linger = 0};
@@ -308,7 +321,12 @@ void collect(Descriptor& out, Descriptor& err, pid_t pid, Clock::time_point star
           options.closeAfterBytes == 0
               ? options.readBytes
               : std::min(options.readBytes, options.closeAfterBytes - outcome.out.size());
-      if (!readSome(out.get(), outcome.out, most)) {
+      const bool more = readSome(out.get(), outcome.out, most);
+      if (options.signal != 0 && !signalled && outcome.out.size() >= options.signalAfterBytes) {
+        if (::kill(pid, options.signal) != 0) fail("kill");
+        signalled = true;
+      }
+      if (!more) {
         out.close();
       } else if (readerIsDone(outcome.out, options)) {
         staying = true;
@@ -361,6 +379,14 @@ CommandLine commandLine(const std::vector<std::string>& argv,
 
 }  // namespace
 
+bool childrenRunUnderEmulator() {
+#ifdef CHILD_PROCESS_EMULATOR
+  return true;
+#else
+  return false;
+#endif
+}
+
 bool canMakeStdout(StdoutKind kind) {
   switch (kind) {
     case StdoutKind::TcpSocket:
@@ -401,7 +427,6 @@ ChildOutcome runChild(const std::vector<std::string>& argv, const ChildOptions& 
           ::fcntl(outWrite.get(), F_SETPIPE_SZ, options.pipeCapacity) < 0) {
         fail("fcntl F_SETPIPE_SZ");
       }
-      if (options.fillPipeFirst) outcome.prefilled = fillPipe(outWrite.get());
       break;
     case StdoutKind::Socket:
       std::tie(outRead, outWrite) = makeSocketPair(SOCK_STREAM);
@@ -430,6 +455,7 @@ ChildOutcome runChild(const std::vector<std::string>& argv, const ChildOptions& 
       break;
     }
   }
+  if (options.fillPipeFirst && outRead.open()) outcome.prefilled = fillPipe(outWrite.get());
   if (options.nonBlockingStdout) addStatusFlag(outWrite.get(), O_NONBLOCK);
   if (options.halfCloseFirst && ::shutdown(outRead.get(), SHUT_WR) != 0) fail("shutdown");
   auto [errRead, errWrite] = makePipe();

@@ -40,8 +40,9 @@ struct ChildOptions {
   // The pipe's capacity in bytes (F_SETPIPE_SZ, rounded up to a page by the system); 0 keeps the
   // system's default.
   int pipeCapacity = 0;
-  // Fills the pipe with '.' before the child starts, so that its first write finds no room. The
-  // reader takes these bytes first: ChildOutcome::out starts with them.
+  // Fills the pipe, or the socket that the runner reads, with '.' before the child starts, so that
+  // its first write finds no room. The reader takes these bytes first: ChildOutcome::out starts
+  // with them. On a seqpacket socket they are messages of 4096 bytes, and a read takes one.
   bool fillPipeFirst = false;
   // The child's RLIMIT_AS in bytes, set just before exec; 0 for no limit.
   std::size_t addressSpaceLimit = 0;
@@ -64,6 +65,11 @@ struct ChildOptions {
   // readBytes at a time.
   std::chrono::milliseconds readPause{0};
   std::size_t readBytes = 65536;
+  // A signal sent to the child once the reader holds signalAfterBytes bytes, as kill(1) or a
+  // terminal would send it; the reader then reads on to the end. In the child it starts at its
+  // default action, unblocked, and with no core file (RLIMIT_CORE of 0). 0 sends none.
+  int signal = 0;
+  std::size_t signalAfterBytes = 0;
   // The child is killed with SIGKILL once it has run this long; 0 for no limit.
   std::chrono::milliseconds timeLimit{0};
 };
@@ -86,6 +92,10 @@ struct ChildOutcome {
   // the end.
   std::optional<double> readerLeftAfter;
 };
+
+// Whether runChild starts programs through an emulator (a cross build's tests), which runs the
+// target's programs only: a program of the build machine, such as a shell, cannot be run so.
+bool childrenRunUnderEmulator();
 
 // Whether the runner can give the child this kind of standard output here. The TCP and UDP kinds
 // need the loopback interface up, which it is not in a network namespace of its own (`unshare -n`)
