@@ -73,6 +73,7 @@ TEST(TaskTest, AHandlerOfTheMainTaskThatResumesTheProducerKeepsItsException) {
     try {
       throw std::runtime_error("handled in the producer");
     } catch (const std::runtime_error&) {
+      // swallowed: handled here, in the producer
     }
     task::suspend(producer, {});
     throw std::logic_error("ends the producer");
@@ -169,6 +170,7 @@ void swallowsEverything(Producer& producer) {
     try {
       switchOnce(producer);
     } catch (...) {
+      // swallows everything, the unwinding included
     }
   }
 }
@@ -202,6 +204,7 @@ void swallowsItInTheFormOfAnotherExceptionThenSwitches(Producer& producer) {
       throw std::runtime_error("something else");
     }
   } catch (const std::runtime_error&) {
+    // swallowed: the exception that took the unwinding over
   }
   switches(producer);
 }
@@ -244,6 +247,7 @@ TEST(TaskTest, ADestroyedTaskUnwindsItsProducerWhateverTheProducerCatches) {
         EXPECT_FALSE(unwound) << name;
         if (mainTaskUnwinds) throw MainTaskFails{};
       } catch (const MainTaskFails&) {
+        // swallowed: the main task's own failure, thrown to unwind it
       }
       EXPECT_TRUE(unwound) << name;
       EXPECT_EQ(switchCount - switchesBefore, test.switchesInTheUnwinding) << name;

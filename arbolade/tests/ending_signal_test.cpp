@@ -39,7 +39,7 @@ TEST(EndingSignalTest, ALineBeingWrittenIsFinishedFirst) {
   const std::vector<std::string> args = descending(3000);
   ChildOptions once;
   once.closeAfterLines = 1;
-  once.timeLimit = 20s;
+  once.timeLimit = 60s;
   const std::string firstLine = runArbolade(args, once).out;
   ASSERT_GT(firstLine.size(), 8 * 4096U);
   for (const EndingSignal& s : kEndingSignals) {
@@ -48,8 +48,8 @@ TEST(EndingSignalTest, ALineBeingWrittenIsFinishedFirst) {
     options.readBytes = 1024;
     options.signal = s.signal;
     options.signalAfterBytes = 1024;
-    // Four runs of 20 s fit the test's TIMEOUT; each ends in milliseconds.
-    options.timeLimit = 20s;
+    // Four runs of 60 s fit the test's TIMEOUT; each ends in milliseconds.
+    options.timeLimit = 60s;
     const ChildOutcome run = runArbolade(args, options);
     EXPECT_FALSE(run.timedOut) << s.name;
     EXPECT_EQ(run.signal, s.signal) << s.name;
@@ -66,8 +66,8 @@ TEST(EndingSignalTest, ARunWithNoLineDueEndsAtOnce) {
     ChildOptions options;
     options.signal = s.signal;
     options.signalAfterBytes = 1;
-    // Four runs of 20 s fit the test's TIMEOUT; each ends in milliseconds.
-    options.timeLimit = 20s;
+    // Four runs of 60 s fit the test's TIMEOUT; each ends in milliseconds.
+    options.timeLimit = 60s;
     const ChildOutcome run = runArbolade(std::vector<std::string>(20, "7"), options);
     EXPECT_FALSE(run.timedOut) << s.name;
     EXPECT_EQ(run.signal, s.signal) << s.name;

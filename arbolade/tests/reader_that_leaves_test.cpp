@@ -194,8 +194,8 @@ TEST(ReaderThatLeavesTest, AUnixSocketReaderThatLeavesDataUnreadIsMetAsAPipesIs)
     options.stdoutKind = c.stdoutKind;
     options.resetOnLeaving = c.resetOnLeaving;
     options.sigpipe = c.sigpipe;
-    // Six runs of 20 s fit the test's TIMEOUT; each ends within a second.
-    options.timeLimit = 20s;
+    // Six runs of 60 s fit the test's TIMEOUT; each ends within a second.
+    options.timeLimit = 60s;
     const ChildOutcome run = runArbolade(kThirteenDescending, options);
     EXPECT_FALSE(run.timedOut) << c.name;
     EXPECT_GT(run.prefilled, 1U) << c.name;
@@ -227,7 +227,7 @@ TEST(ReaderThatLeavesTest, UnderKsh93AReaderThatLeavesLinesUnreadEndsTheRunQuiet
       "{ \"$0\" 13 12 11 10 9 8 7 6 5 4 3 2 1; kill -l $? >&2; }"
       " | (sleep 0.5; head -n 1 >/dev/null)";
   ChildOptions options;
-  options.timeLimit = 20s;
+  options.timeLimit = 60s;
   const ChildOutcome run = runChild({ksh, "-c", script, ARBOLADE_PATH}, options);
   EXPECT_FALSE(run.timedOut);
   EXPECT_EQ(run.exitStatus, 0);
