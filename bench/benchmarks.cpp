@@ -101,8 +101,9 @@ void registerBenchmarks() {
   const std::vector<std::vector<std::string>> starts = {{SOUNDEX_PATH, "Robert"}, {"/bin/true"}};
   for (const auto& argv : starts) {
     // Google Benchmark 1.7 (Debian 12) takes the name only as a C string.
-    benchmark::RegisterBenchmark(  // NOLINT(readability-redundant-string-cstr)
-        ("start " + argv[0]).c_str(), ProcessStart, argv)
+    const std::string name = "start " + argv[0];
+    benchmark::RegisterBenchmark(name.c_str(),  // NOLINT(readability-redundant-string-cstr)
+                                 ProcessStart, argv)
         ->UseManualTime()
         ->Repetitions(kRepetitions)
         ->ReportAggregatesOnly(true)
