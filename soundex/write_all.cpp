@@ -34,7 +34,7 @@ void fence() { std::atomic_signal_fence(std::memory_order_seq_cst); }
 
 void holdOrEnd(int signal) {
   const int savedErrno = errno;
-  struct sigaction byDefault {};
+  struct sigaction byDefault = {};
   byDefault.sa_handler = SIG_DFL;
   static_cast<void>(::sigemptyset(&byDefault.sa_mask));
   for (std::size_t i = 0; i < kEndingSignals.size(); ++i) {
@@ -115,14 +115,14 @@ int meetGoneReader(int fd, int error) {
 }
 
 void endBetweenTextsOnly() {
-  struct sigaction holding {};
+  struct sigaction holding = {};
   holding.sa_handler = holdOrEnd;
   // No SA_RESTART: a write that waits when the signal comes returns, so that a text not yet
   // begun is not begun. Each ending signal waits for the handler of another.
   static_cast<void>(::sigemptyset(&holding.sa_mask));
   for (const int signal : kEndingSignals) static_cast<void>(::sigaddset(&holding.sa_mask, signal));
   for (std::size_t i = 0; i < kEndingSignals.size(); ++i) {
-    struct sigaction current {};
+    struct sigaction current = {};
     caught[i] = ::sigaction(kEndingSignals[i], nullptr, &current) == 0 &&
                 current.sa_handler == SIG_DFL && (current.sa_flags & SA_SIGINFO) == 0;
   }
