@@ -1,8 +1,9 @@
 # Builds arbolade instrumented in FOLDER/instrumented, from SOURCE with SETTINGS (cache settings
-# separated by "|"), runs the training and checks its output, leaving the profile in
-# FOLDER/profile; then touches STAMP. A training whose output is not the one expected stops the
-# build, so that a broken instrumented build never trains the real one.
-#   cmake -DSOURCE=... -DFOLDER=... -DSTAMP=... -DGENERATOR=... -DSETTINGS=... -P pgo_train.cmake
+# separated by "|"), runs the training and checks its output, and copies the profile file of each
+# object to the same place below BUILD; then touches STAMP. A training whose output is not the one
+# expected stops the build, so that a broken instrumented build never trains the real one.
+#   cmake -DSOURCE=... -DFOLDER=... -DBUILD=... -DSTAMP=... -DGENERATOR=... -DSETTINGS=...
+#     -P pgo_train.cmake
 cmake_minimum_required(VERSION 3.25)
 
 # The training: arbolade 1 ... 10, 3,628,800 arrangements, with the SHA-256 of its output.
@@ -10,7 +11,6 @@ set(arguments 1 2 3 4 5 6 7 8 9 10)
 set(expectedSha256 0ddf6cd5643edf2a173256f0f4703a65ff71d8944fd9bd7130951bf17dc57dfd)
 
 set(build ${FOLDER}/instrumented)
-set(profile ${FOLDER}/profile)
 string(REPLACE "|" ";" settings "${SETTINGS}")
 
 function(run)
@@ -22,11 +22,14 @@ endfunction()
 
 run(${CMAKE_COMMAND} -S ${SOURCE} -B ${build} -G ${GENERATOR} ${settings} -DBUILD_TESTING=OFF
   -DBUILD_BENCHMARKS=OFF -DBUILD_FUZZERS=OFF -DARBOLADE_PGO=OFF
-  -DARBOLADE_PGO_INSTRUMENT=${profile} -DCMAKE_COMPILE_WARNING_AS_ERROR=ON)
+  -DARBOLADE_PGO_INSTRUMENT=ON -DCMAKE_COMPILE_WARNING_AS_ERROR=ON)
 run(${CMAKE_COMMAND} --build ${build} --target arbolade)
 
 # A profile of an earlier training would add to this one's counts.
-file(REMOVE_RECURSE ${profile})
+file(GLOB_RECURSE stale ${build}/*.gcda)
+if(stale)
+  file(REMOVE ${stale})
+endif()
 execute_process(COMMAND ${build}/arbolade/arbolade ${arguments}
   OUTPUT_FILE ${FOLDER}/training.out RESULT_VARIABLE status)
 file(SHA256 ${FOLDER}/training.out sha256)
@@ -35,4 +38,9 @@ if(NOT status EQUAL 0 OR NOT sha256 STREQUAL expectedSha256)
     "${FOLDER}/training.out with SHA-256 ${sha256}, not the expected ${expectedSha256}")
 endif()
 file(REMOVE ${FOLDER}/training.out)
+file(GLOB_RECURSE profiles RELATIVE ${build} ${build}/*.gcda)
+foreach(file IN LISTS profiles)
+  get_filename_component(folder ${BUILD}/${file} DIRECTORY)
+  file(COPY ${build}/${file} DESTINATION ${folder})
+endforeach()
 file(TOUCH ${STAMP})
