@@ -37,8 +37,8 @@ bool isHeap(const std::int64_t* h, std::int64_t max, std::int64_t idx) {
   return isHeap(h, max, rightChild);
 }
 
-// All n values (n >= 2) in 16-byte pairs, the last pair overlapping the one before it when n is odd;
-// a call of memcpy for so few bytes would cost more than the copy.
+// All n values (n >= 2) in 16-byte pairs, the last pair overlapping the one before it when n is
+// odd; a call of memcpy for so few bytes would cost more than the copy.
 void copyValues(std::int64_t* to, const std::int64_t* from, std::size_t n) {
   constexpr std::size_t kPair = 2 * sizeof(std::int64_t);
   for (std::size_t i = 0; i + 2 < n; i += 2) std::memcpy(to + i, from + i, kPair);
