@@ -19,16 +19,26 @@ inline std::size_t position(std::int64_t i) { return static_cast<std::size_t>(i)
 
 }  // namespace producer_detail
 
+template <typename Queue>
+void generateStep(Queue& c, std::int64_t k, std::span<std::int64_t> a);
+
 // Sends k! lists, one per arrangement of the first `k` positions of `a` (1 <= k <= n), each a
 // copy of all n values. Exchanges are never undone: `a` is left as the last exchange made it.
-// `a` is a view of the working list, held in registers across the sends.
+// `a` is a view of the working list, held in registers across the sends. Expanded where it is
+// called, so that the base case, one arrangement, costs no call of its own; k > 1 is the step.
 template <typename Queue>
-void generate(Queue& c, std::int64_t k, std::span<std::int64_t> a) {
-  using producer_detail::position;
+[[gnu::always_inline]] inline void generate(Queue& c, std::int64_t k, std::span<std::int64_t> a) {
   if (k == 1) {
     send(c, newListCopy(a), a.size());
     return;
   }
+  generateStep(c, k, a);
+}
+
+// generate for k > 1.
+template <typename Queue>
+[[gnu::noinline]] void generateStep(Queue& c, std::int64_t k, std::span<std::int64_t> a) {
+  using producer_detail::position;
   generate(c, k - 1, a);
   for (std::int64_t i = 0; i < k - 1; ++i) {
     if (k % 2 == 0) {

@@ -1,5 +1,6 @@
-// arbolade end to end against its two floors, the same work done in one task: the best floor
-// (arbolade's own code, no hand-over) and the plain floor (std::vector copies, a node-based set);
+// arbolade end to end against its three floors, the same work done in one task: the best floor
+// (arbolade's own code, no hand-over), the plain floor (std::vector copies, a node-based set) and
+// the tight floor (the fixed work alone: recursion, a copy into a reused block, the heap test);
 // with --baseline=PATH, also against another arbolade binary, such as an earlier version's. Each
 // is timed as a whole process over the same arguments, by the child's CPU time, after its output
 // has been checked byte for byte against arbolade's. Also the start of soundex against /bin/true.
@@ -39,7 +40,9 @@ std::string baselinePath;
 
 // What arbolade is compared with: its floors, and the binary that --baseline names.
 std::vector<Program> yardsticks() {
-  std::vector<Program> programs{{"best floor", BEST_FLOOR_PATH}, {"plain floor", PLAIN_FLOOR_PATH}};
+  std::vector<Program> programs{{"best floor", BEST_FLOOR_PATH},
+                                {"plain floor", PLAIN_FLOOR_PATH},
+                                {"tight floor", TIGHT_FLOOR_PATH}};
   if (!baselinePath.empty()) programs.push_back({"baseline", baselinePath.c_str()});
   return programs;
 }
