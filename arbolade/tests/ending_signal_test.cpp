@@ -53,7 +53,7 @@ TEST(EndingSignalTest, ALineBeingWrittenIsFinishedFirst) {
     const ChildOutcome run = runArbolade(args, options);
     EXPECT_FALSE(run.timedOut) << s.name;
     EXPECT_EQ(run.signal, s.signal) << s.name;
-    EXPECT_EQ(run.err, "") << s.name;
+    EXPECT_EQ(programsOwnErrors(run.err), "") << s.name;
     EXPECT_EQ(run.out.size(), firstLine.size()) << s.name;
     EXPECT_TRUE(run.out == firstLine) << s.name << ": the output is not the first line, whole";
   }
@@ -71,7 +71,7 @@ TEST(EndingSignalTest, ARunWithNoLineDueEndsAtOnce) {
     const ChildOutcome run = runArbolade(std::vector<std::string>(20, "7"), options);
     EXPECT_FALSE(run.timedOut) << s.name;
     EXPECT_EQ(run.signal, s.signal) << s.name;
-    EXPECT_EQ(run.err, "") << s.name;
+    EXPECT_EQ(programsOwnErrors(run.err), "") << s.name;
     EXPECT_TRUE(run.out.ends_with("\t[7 7 7 7 7 7 7 7 7 7 7 7 7 7 7 7 7 7 7 7]\n")) << s.name;
   }
 }

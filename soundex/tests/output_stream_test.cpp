@@ -87,7 +87,7 @@ TEST(OutputStreamTest, AnEndingSignalEndsTheRunByThatSignal) {
     const ChildOutcome got = runSoundex({"Robert"}, options);
     EXPECT_FALSE(got.timedOut) << signal;
     EXPECT_EQ(got.signal, signal) << signal;
-    EXPECT_EQ(got.err, "") << signal;
+    EXPECT_EQ(programsOwnErrors(got.err), "") << signal;
     // A signal that comes just as the write takes the key lets it finish.
     const std::string dots(got.prefilled, '.');
     EXPECT_TRUE(got.out == dots || got.out == dots + "\"r163\"\n")

@@ -387,6 +387,11 @@ bool childrenRunUnderEmulator() {
 #endif
 }
 
+std::string programsOwnErrors(const std::string& err) {
+  if (!childrenRunUnderEmulator() || !err.starts_with("qemu: uncaught target signal")) return err;
+  return err.substr(err.find('\n') + 1);
+}
+
 bool canMakeStdout(StdoutKind kind) {
   switch (kind) {
     case StdoutKind::TcpSocket:

@@ -97,6 +97,10 @@ struct ChildOutcome {
 // target's programs only: a program of the build machine, such as a shell, cannot be run so.
 bool childrenRunUnderEmulator();
 
+// What the program itself wrote to standard error: under qemu-user the emulator adds a line of its
+// own for a signal whose default action dumps core (SIGQUIT), which is dropped here.
+std::string programsOwnErrors(const std::string& err);
+
 // Whether the runner can give the child this kind of standard output here. The TCP and UDP kinds
 // need the loopback interface up, which it is not in a network namespace of its own (`unshare -n`)
 // until someone brings it up; the probe asks for the interface's flags and connects nowhere.
