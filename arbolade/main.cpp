@@ -4,9 +4,9 @@
 #include <new>
 #include <utility>
 
-#include "arbolade/enumerator.h"
 #include "arbolade/exit_status.h"
 #include "arbolade/integer_argument.h"
+#include "arbolade/main_task.h"
 #include "arbolade/output.h"
 #include "arbolade/report.h"
 

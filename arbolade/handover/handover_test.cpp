@@ -7,8 +7,8 @@
 #include <span>
 #include <vector>
 
-#include "arbolade/permutation_queue.h"
-#include "arbolade/producer.h"
+#include "arbolade/handover/permutation_queue.h"
+#include "arbolade/handover/producer.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <span>
 #include <utility>
 
-#include "arbolade/integer_list.h"
+#include "arbolade/handover/owned_list.h"
 
 namespace producer_detail {
 
