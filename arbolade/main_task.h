@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "arbolade/handover/owned_list.h"
+#include "arbolade/integer_list.h"
 
 // Writes one whole line; returns 0, or the errno of the write that failed.
 using LineWriter = int (*)(std::string_view line);

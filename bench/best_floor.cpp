@@ -11,6 +11,7 @@
 #include "arbolade/handover/producer.h"
 #include "arbolade/heap_lines.h"
 #include "arbolade/integer_argument.h"
+#include "arbolade/integer_list.h"
 #include "arbolade/output.h"
 
 namespace best_floor {

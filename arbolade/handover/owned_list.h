@@ -1,5 +1,5 @@
-// IntegerList, the values that the arguments give and that the producer arranges, and OwnedList,
-// a fresh copy of them that crosses the queue, with the one spare block that serves those copies.
+// OwnedList, a fresh copy of the values that the producer arranges, which crosses the queue, with
+// the one spare block that serves those copies.
 #pragma once
 
 #include <cstddef>
@@ -8,11 +8,8 @@
 #include <new>
 #include <span>
 #include <utility>
-#include <vector>
 
 #include "arbolade/task/address_sanitizer.h"
-
-using IntegerList = std::vector<std::int64_t>;
 
 namespace list_blocks {
 

@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "arbolade/handover/owned_list.h"
+#include "arbolade/integer_list.h"
 
 namespace producer_detail {
 
