@@ -7,7 +7,7 @@
 #include <span>
 #include <string>
 
-#include "arbolade/enumerator.h"
+#include "arbolade/output.h"
 #include "arbolade/text_set.h"
 
 // What the main task keeps from one arrangement to the next.

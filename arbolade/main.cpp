@@ -1,21 +1,14 @@
 // arbolade: prints every distinct arrangement of its integer arguments that is a max-heap, as tree
-// text and list text, then how many there were.
-#include <exception>
-#include <new>
-#include <utility>
-
-#include "arbolade/enumerator.h"
+// text and list text, then how many there were. It has no usage error: every argument is read or
+// skipped.
 #include "arbolade/exit_status.h"
 #include "arbolade/integer_argument.h"
+#include "arbolade/main_task.h"
 #include "arbolade/output.h"
 #include "arbolade/report.h"
 
 int main(int argc, char** argv) {
-  if (!prepareReports()) {
-    report("out of memory");
-    return kExitFailure;
-  }
-  try {
+  return runReported([argc, argv] {
     const bool watchReader = stdoutCanLoseReader();
     const RunResult run = enumerateHeaps(readIntegers(argc, argv),
                                          {writeLine, watchReader ? stdoutReaderGone : nullptr});
@@ -23,12 +16,6 @@ int main(int argc, char** argv) {
       reportWriteError(run.writeError);
       return kExitFailure;
     }
-  } catch (const std::bad_alloc&) {
-    report("out of memory");
-    return kExitFailure;
-  } catch (const std::exception& error) {
-    report(error.what());
-    return kExitFailure;
-  }
-  return kExitSuccess;
+    return kExitSuccess;
+  });
 }

@@ -1,8 +1,19 @@
-// Writing arbolade's lines to standard output, and noticing a reader of standard output that has
-// gone while no line is due.
+// Where arbolade's lines go; and writing them to standard output, and noticing a reader of
+// standard output that has gone while no line is due.
 #pragma once
 
 #include <string_view>
+
+// Writes one whole line; returns 0, or the errno of the write that failed.
+using LineWriter = int (*)(std::string_view line);
+
+// Where the lines go.
+struct Output {
+  LineWriter writeLine = nullptr;
+  // Asked every so often, since lines can be far apart: 0 while the reader is there, otherwise
+  // the errno that the next write would meet. nullptr when the reader cannot go away unseen.
+  int (*readerGone)() = nullptr;
+};
 
 // writeAll (arbolade/write_all.h) to standard output: the whole line in one write when the
 // system takes it at once. Returns 0, or the errno of the write that failed.

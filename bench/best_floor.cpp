@@ -7,11 +7,12 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "arbolade/handover/owned_list.h"
+#include "arbolade/handover/producer.h"
 #include "arbolade/heap_lines.h"
 #include "arbolade/integer_argument.h"
 #include "arbolade/integer_list.h"
 #include "arbolade/output.h"
-#include "arbolade/producer.h"
 
 namespace best_floor {
 

@@ -12,7 +12,7 @@ option(ARBOLADE_PGO "Optimise arbolade with a profile of a training run at build
 option(ARBOLADE_PGO_INSTRUMENT "Instrument arbolade for the training of its profile" OFF)
 mark_as_advanced(ARBOLADE_PGO_INSTRUMENT)
 
-set(pgoTargets arbolade arbolade_core arbolade_task heap)
+set(pgoTargets arbolade arbolade_core arbolade_handover arbolade_task heap)
 
 if(ARBOLADE_PGO_INSTRUMENT)
   foreach(target IN LISTS pgoTargets)

@@ -15,9 +15,9 @@
 #include <utility>
 #include <vector>
 
-#include "arbolade/enumerator.h"
 #include "arbolade/integer_argument.h"
 #include "arbolade/integer_list.h"
+#include "arbolade/main_task.h"
 #include "fuzz/property.h"
 
 namespace {

@@ -1,8 +1,33 @@
-// The exit statuses of soundex, spelt as arbolade spells its own.
+// Twin of arbolade/exit_status.h: the two programs share no code, so each keeps this copy, and
+// scripts/lint fails when the two differ but for the program's name.
+//
+// The exit statuses that soundex shares with arbolade, and how main's work ends with one of them.
 #pragma once
+
+#include <exception>
+#include <new>
+
+#include "soundex/report.h"
 
 inline constexpr int kExitSuccess = 0;
 // A write to standard output failed, or memory ran out; one line on standard error says which.
 inline constexpr int kExitFailure = 1;
-// No name was given.
-inline constexpr int kExitUsage = 2;
+
+// The exit status of `work`, which returns one: once the reports are ready (prepareReports),
+// whatever `work` throws ends it with its line on standard error and kExitFailure.
+template <typename Work>
+int runReported(Work work) {
+  if (!prepareReports()) {
+    report("out of memory");
+    return kExitFailure;
+  }
+  try {
+    return work();
+  } catch (const std::bad_alloc&) {
+    report("out of memory");
+    return kExitFailure;
+  } catch (const std::exception& error) {
+    report(error.what());
+    return kExitFailure;
+  }
+}

@@ -1,8 +1,6 @@
 // soundex NAME: prints the phonetic key of NAME as one quoted line, such as "r163" for Robert.
 #include <unistd.h>
 
-#include <exception>
-#include <new>
 #include <string>
 
 #include "soundex/exit_status.h"
@@ -11,16 +9,19 @@
 #include "soundex/report.h"
 #include "soundex/write_all.h"
 
+namespace {
+
+// No name was given: soundex's one exit status of its own.
+constexpr int kExitUsage = 2;
+
+}  // namespace
+
 int main(int argc, char* argv[]) {
-  if (!prepareReports()) {
-    report("out of memory");
-    return kExitFailure;
-  }
-  if (argc < 2) {
-    static_cast<void>(writeAll(STDERR_FILENO, "usage: soundex NAME\n"));
-    return kExitUsage;
-  }
-  try {
+  return runReported([argc, argv] {
+    if (argc < 2) {
+      static_cast<void>(writeAll(STDERR_FILENO, "usage: soundex NAME\n"));
+      return kExitUsage;
+    }
     // Arguments after the name are ignored.
     const std::string zork = soundex(argv[1]);
     const std::string line = quotedForm(zork) + '\n';
@@ -30,12 +31,6 @@ int main(int argc, char* argv[]) {
       reportWriteError(error);
       return kExitFailure;
     }
-  } catch (const std::bad_alloc&) {
-    report("out of memory");
-    return kExitFailure;
-  } catch (const std::exception& error) {
-    report(error.what());
-    return kExitFailure;
-  }
-  return kExitSuccess;
+    return kExitSuccess;
+  });
 }

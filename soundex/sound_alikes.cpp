@@ -3,10 +3,16 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <unordered_map>
 
+namespace {
+
+// Built before main runs and only read afterwards.
 const std::unordered_map<Character, CharacterList> soundAlikes = {
     {'c', {'k', 's', 'q'}}, {'k', {'c', 'q'}}, {'q', {'c', 'k'}}, {'g', {'j'}}, {'j', {'g'}},
 };
+
+}  // namespace
 
 std::span<const Character> soundAlikesOf(Character character) {
   const auto entry = soundAlikes.find(character);

@@ -49,9 +49,8 @@ TEST(RemoveConsecutiveTest, DropsRepeatsAndSoundAlikesOfTheLastKept) {
   }
 }
 
-TEST(SoundAlikesTest, LookingUpACharacterWithoutEntryAddsNothing) {
+TEST(SoundAlikesTest, ACharacterWithoutEntryHasNone) {
   for (const Character c : charactersOf("sxzCKa1")) EXPECT_TRUE(soundAlikesOf(c).empty()) << c;
-  EXPECT_EQ(soundAlikes.size(), 5U);
 }
 
 }  // namespace

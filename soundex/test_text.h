@@ -1,4 +1,4 @@
-// Helpers that the unit tests share: readable forms of byte texts and character lists.
+// Helpers that the unit tests share: readable forms of byte texts, characters and character lists.
 #pragma once
 
 #include <cstdio>
@@ -17,6 +17,13 @@ inline std::string hexBytes(std::string_view bytes) {
     out += pair;
   }
   return out;
+}
+
+// The character as "U+00E9".
+inline std::string codePoint(Character c) {
+  char text[16];
+  std::snprintf(text, sizeof text, "U+%04X", static_cast<unsigned>(c));
+  return text;
 }
 
 // An ASCII text as a character list, so that tables can spell lists as "ckc".

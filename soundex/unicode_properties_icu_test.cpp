@@ -7,9 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstdio>
 #include <string>
 
+#include "soundex/test_text.h"
 #include "soundex/unicode_properties.h"
 #include "soundex/unicode_tables.h"
 
@@ -99,12 +99,6 @@ Character lowerCaseSinceIcu(Character c) {
     }
   }
   return c;
-}
-
-std::string codePoint(Character c) {
-  char text[16];
-  std::snprintf(text, sizeof text, "U+%04X", static_cast<unsigned>(c));
-  return text;
 }
 
 std::string icuVersionText() {

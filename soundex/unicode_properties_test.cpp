@@ -3,18 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
-#include <cstdio>
 #include <string>
 
+#include "soundex/test_text.h"
 #include "soundex/unicode_tables.h"
 
 namespace {
-
-std::string codePoint(Character c) {
-  char text[16];
-  std::snprintf(text, sizeof text, "U+%04X", static_cast<unsigned>(c));
-  return text;
-}
 
 struct LowerCaseCase {
   Character character;

@@ -1,5 +1,7 @@
 // ARBOLADE_ASAN is 1 in a build with AddressSanitizer, else 0. Such a build must hear of every
 // switch between stacks (switch_annotations.h) and should see every allocation as its own.
+// arbolade's own code asks this header; the tests of both programs ask the same question of
+// tests/support/address_sanitizer.h, since neither program's code may lean on test code.
 #pragma once
 
 #if defined(__SANITIZE_ADDRESS__)

@@ -1,5 +1,6 @@
 // UNDER_ADDRESS_SANITIZER is defined in a build with AddressSanitizer, which reserves terabytes of
-// address space and so leaves no room for tests that limit it.
+// address space and so leaves no room for tests that limit it. The same check as arbolade's
+// arbolade/task/address_sanitizer.h, kept here for the tests of both programs, which share no code.
 #pragma once
 
 #if defined(__SANITIZE_ADDRESS__)

@@ -7,8 +7,8 @@
 #include <span>
 #include <vector>
 
-#include "arbolade/permutation_queue.h"
-#include "arbolade/producer.h"
+#include "arbolade/handover/permutation_queue.h"
+#include "arbolade/handover/producer.h"
 
 namespace {
 
@@ -50,7 +50,7 @@ const std::vector<Plain> kSentForOneToFour = {
 };
 // clang-format on
 
-TEST(SendOrderTest, FollowsHeapsAlgorithmWithoutSwapBack) {
+TEST(HandoverTest, FollowsHeapsAlgorithmWithoutSwapBack) {
   // clang-format off
   const struct {
     Plain working;
@@ -69,7 +69,7 @@ TEST(SendOrderTest, FollowsHeapsAlgorithmWithoutSwapBack) {
   }
 }
 
-TEST(SendOrderTest, SendsEveryArrangementOnce) {
+TEST(HandoverTest, SendsEveryArrangementOnce) {
   std::size_t factorial = 1;
   for (std::int64_t n = 1; n <= 7; ++n) {
     factorial *= static_cast<std::size_t>(n);
@@ -90,9 +90,9 @@ TEST(SendOrderTest, SendsEveryArrangementOnce) {
   }
 }
 
-TEST(SendOrderTest, EmptyListClosesWithoutSending) { EXPECT_TRUE(listsSent({}).empty()); }
+TEST(HandoverTest, EmptyListClosesWithoutSending) { EXPECT_TRUE(listsSent({}).empty()); }
 
-TEST(SendOrderTest, ReceivedListsAreTheReceiversOwn) {
+TEST(HandoverTest, ReceivedListsAreTheReceiversOwn) {
   // Lists held while the producer goes on exchanging values keep their values.
   PermutationQueue c;
   IntegerList ary{1, 2, 3, 4};
@@ -104,7 +104,7 @@ TEST(SendOrderTest, ReceivedListsAreTheReceiversOwn) {
   EXPECT_EQ(plain(held.back()), (Plain{2, 3, 4, 1}));
 }
 
-TEST(SendOrderTest, DeepListRunsOnTheProducersStack) {
+TEST(HandoverTest, DeepListRunsOnTheProducersStack) {
   // generate nests once per value; the stack is sized for it. Stop after the first few lists.
   PermutationQueue c;
   IntegerList ary(200000);
@@ -135,7 +135,7 @@ void sendForEverInACatchAll(PermutationQueue& c) {
   }
 }
 
-TEST(SendOrderTest, AQueueDestroyedMidRunUnwindsTheProducer) {
+TEST(HandoverTest, AQueueDestroyedMidRunUnwindsTheProducer) {
   // When the main task stops early (a write failed), the producer is waiting in a send; dropping
   // the queue unwinds its stack, running the destructors of what it holds, whatever the
   // producer's code catches.
@@ -165,7 +165,7 @@ TEST(SendOrderTest, AQueueDestroyedMidRunUnwindsTheProducer) {
   }
 }
 
-TEST(SendOrderTest, AFailingProducerClosesTheQueueAndTheReceiverRethrows) {
+TEST(HandoverTest, AFailingProducerClosesTheQueueAndTheReceiverRethrows) {
   // Memory that runs out in the producer task must reach the main task, after the lists that were
   // sent before it.
   PermutationQueue c;

@@ -1,4 +1,4 @@
-#include "arbolade/permutation_queue.h"
+#include "arbolade/handover/permutation_queue.h"
 
 namespace permutation_queue {
 

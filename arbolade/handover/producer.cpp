@@ -1,4 +1,4 @@
-#include "arbolade/producer.h"
+#include "arbolade/handover/producer.h"
 
 std::size_t producerStackBytes(std::size_t n) {
   // A frame of generate takes well under a hundred bytes in an optimised build; debug and

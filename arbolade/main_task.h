@@ -4,20 +4,9 @@
 #pragma once
 
 #include <cstdint>
-#include <string_view>
 
 #include "arbolade/integer_list.h"
-
-// Writes one whole line; returns 0, or the errno of the write that failed.
-using LineWriter = int (*)(std::string_view line);
-
-// Where the lines go.
-struct Output {
-  LineWriter writeLine = nullptr;
-  // Asked every so often, since lines can be far apart: 0 while the reader is there, otherwise
-  // the errno that the next write would meet. nullptr when the reader cannot go away unseen.
-  int (*readerGone)() = nullptr;
-};
+#include "arbolade/output.h"
 
 // How a run ended: the count of heap lines reached, and the errno of the write that ended the run
 // early (0 when every line and the summary line were written).

@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "arbolade/integer_list.h"
+#include "arbolade/handover/owned_list.h"
 #include "arbolade/task/task.h"
 
 namespace permutation_queue {

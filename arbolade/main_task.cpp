@@ -1,10 +1,10 @@
-#include "arbolade/enumerator.h"
+#include "arbolade/main_task.h"
 
 #include <span>
 
+#include "arbolade/handover/permutation_queue.h"
+#include "arbolade/handover/producer.h"
 #include "arbolade/heap_lines.h"
-#include "arbolade/permutation_queue.h"
-#include "arbolade/producer.h"
 
 RunResult enumerateHeaps(IntegerList ary, Output output) {
   HeapLines lines(output, ary.size());

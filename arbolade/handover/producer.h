@@ -11,6 +11,7 @@
 #include <span>
 #include <utility>
 
+#include "arbolade/handover/owned_list.h"
 #include "arbolade/integer_list.h"
 
 namespace producer_detail {
