@@ -4,7 +4,7 @@ namespace permutation_queue {
 
 // Never inlined or cloned, so that the producer has one switch site, whose jump always goes to the
 // main task's one resume label and whose return goes back to the generate that called it.
-#if defined(__clang__)
+#ifdef __clang__
 [[gnu::noinline]]
 #else
 [[gnu::noipa]]

@@ -4,7 +4,7 @@
 // tests/support/address_sanitizer.h, since neither program's code may lean on test code.
 #pragma once
 
-#if defined(__SANITIZE_ADDRESS__)
+#ifdef __SANITIZE_ADDRESS__
 #define ARBOLADE_ASAN 1
 #elif defined(__has_feature)
 #if __has_feature(address_sanitizer)

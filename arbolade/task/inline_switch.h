@@ -39,7 +39,7 @@
 #error \
     "the inline task switch cannot run under shadow stacks: configure with ARBOLADE_TASK_SWITCH=auto"
 #endif
-#if defined(__AVX512F__)
+#ifdef __AVX512F__
 #error \
     "the inline task switch does not name AVX-512 registers: configure with ARBOLADE_TASK_SWITCH=auto"
 #endif
@@ -51,7 +51,7 @@
 #endif
 
 // GCC saves rbx when told that it is clobbered, and then only where something lives in it.
-#if defined(__clang__)
+#ifdef __clang__
 #define ARBOLADE_SWITCH_SAVE_RBX "movq %%rbx, 24+%c[from](%[sides])\n\t"
 #define ARBOLADE_SWITCH_LOAD_RBX "movq 24+%c[to](%[sides]), %%rbx\n\t"
 #define ARBOLADE_SWITCH_CLOBBER_RBX

@@ -3,7 +3,7 @@
 // arbolade/task/address_sanitizer.h, kept here for the tests of both programs, which share no code.
 #pragma once
 
-#if defined(__SANITIZE_ADDRESS__)
+#ifdef __SANITIZE_ADDRESS__
 #define UNDER_ADDRESS_SANITIZER 1
 #elif defined(__has_feature)
 #if __has_feature(address_sanitizer)
