@@ -105,7 +105,8 @@ TEST(ReaderThatLeavesTest, EndsTheRunWithinSecondsWhenItLeavesLate) {
   // depend on the output, whose kinds the test above covers, so a pipe stands for them all. The
   // looks are spaced by the values that arrive, not by the arrangements: a thousand equal values
   // take far longer per arrangement than twenty, and the look must come as often in time.
-  for (const SilentRun& c : {sevens("twenty equal values", 20), sevens("a thousand equal values", 1000)}) {
+  for (const SilentRun& c :
+       {sevens("twenty equal values", 20), sevens("a thousand equal values", 1000)}) {
     ChildOptions options;
     options.closeAfterLines = 1;
     options.stayAfterLines = 2s;

@@ -113,11 +113,11 @@ TEST(WriteErrorTest, ADatagramSocketsOwnErrorIsReported) {
 }
 
 // Faults that only the kernel can give, in the table both programs share.
-INSTANTIATE_TEST_SUITE_P(
-    Arbolade, InjectedWriteFaultTest,
-    ::testing::Values(WritingRun{"arbolade",
-                                 {ARBOLADE_PATH, "3", "1", "2"},
-                                 "(3 (1) (2))\t[3 1 2]\n(3 (2) (1))\t[3 2 1]\n2 heaps possible\n",
-                                 kArboladeRunLimit}));
+INSTANTIATE_TEST_SUITE_P(Arbolade, InjectedWriteFaultTest,
+                         ::testing::Values(WritingRun{
+                             "arbolade",
+                             {ARBOLADE_PATH, "3", "1", "2"},
+                             "(3 (1) (2))\t[3 1 2]\n(3 (2) (1))\t[3 2 1]\n2 heaps possible\n",
+                             kArboladeRunLimit}));
 
 }  // namespace

@@ -64,7 +64,7 @@ TEST(WriteErrorTest, AStandardOutputNotOpenForWritingIsReported) {
 
 // Faults that only the kernel can give, in the table both programs share.
 INSTANTIATE_TEST_SUITE_P(Soundex, InjectedWriteFaultTest,
-                         ::testing::Values(WritingRun{"soundex", {SOUNDEX_PATH, "Robert"},
-                                                      "\"r163\"\n", kSoundexRunLimit}));
+                         ::testing::Values(WritingRun{
+                             "soundex", {SOUNDEX_PATH, "Robert"}, "\"r163\"\n", kSoundexRunLimit}));
 
 }  // namespace
