@@ -1,11 +1,11 @@
-# Profile-guided optimisation of arbolade, with GCC (ARBOLADE_PGO, on in the release and bench
-# presets). At build time a second build of arbolade, instrumented, is made in pgo/instrumented
-# under the build folder, from the same sources and with the same settings; it runs a fixed training
-# (cmake/pgo_train.cmake), whose output must be the one expected, and leaves a profile file beside
-# each of its objects; the training copies them to the same places in this build, where the
-# compiler looks for each object's profile. Nothing is written into the source tree, and no path
-# is named in the flags, which debug information records: a build in another folder makes the
-# same binary.
+# Profile-guided optimisation of arbolade, with GCC (ARBOLADE_PGO, on in the release, package and
+# bench presets). At build time a second build of arbolade, instrumented, is made in
+# pgo/instrumented under the build folder, from the same sources and with the same settings; it
+# runs a fixed training (cmake/pgo_train.cmake), whose output must be the one expected, and leaves a
+# profile file beside each of its objects; the training copies them to the same places in this
+# build, where the compiler looks for each object's profile. Nothing is written into the source
+# tree, and no path is named in the flags, which debug information records: a build in another
+# folder makes the same binary.
 
 option(ARBOLADE_PGO "Optimise arbolade with a profile of a training run at build time (GCC)" OFF)
 # Set only in the instrumented build.

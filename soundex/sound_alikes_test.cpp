@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <set>
+#include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "soundex/test_text.h"
 
@@ -51,6 +56,37 @@ TEST(RemoveConsecutiveTest, DropsRepeatsAndSoundAlikesOfTheLastKept) {
 
 TEST(SoundAlikesTest, ACharacterWithoutEntryHasNone) {
   for (const Character c : charactersOf("sxzCKa1")) EXPECT_TRUE(soundAlikesOf(c).empty()) << c;
+}
+
+TEST(RemoveConsecutiveTest, OnlyFiveLettersHaveSoundAlikes) {
+  // Every ordered pair of the first 0x250 code points, and some beyond: the second character is
+  // dropped only when it repeats the first or is listed under it. So no other character has an
+  // entry (s, x, z and the upper-case letters none), and the relation is not symmetric.
+  const std::set<std::pair<Character, Character>> listed = {
+      {'c', 'k'}, {'c', 's'}, {'c', 'q'}, {'k', 'c'}, {'k', 'q'},
+      {'q', 'c'}, {'q', 'k'}, {'g', 'j'}, {'j', 'g'},
+  };
+  std::vector<Character> characters;
+  for (Character c = 0; c < 0x250; ++c) characters.push_back(c);
+  for (const Character c : {0x0441, 0x212A, 0xFF43, 0xFFFD, 0x1F600, 0x10FFFF}) {
+    characters.push_back(c);  // Cyrillic c, the Kelvin sign, fullwidth c, and others
+  }
+  const auto named = [](Character c) {
+    char text[16];
+    std::snprintf(text, sizeof text, "U+%04X", static_cast<unsigned>(c));
+    return std::string(text);
+  };
+  std::string wrong;
+  for (const Character first : characters) {
+    for (const Character second : characters) {
+      const bool dropped = first == second || listed.contains({first, second});
+      const CharacterList want = dropped ? CharacterList{first} : CharacterList{first, second};
+      if (removeConsecutive(CharacterList{first, second}) != want) {
+        wrong += " " + named(first) + "," + named(second);
+      }
+    }
+  }
+  EXPECT_EQ(wrong, "") << "pairs not collapsed as the table says";
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <span>
 #include <vector>
 
 #include "arbolade/heap/types.h"
@@ -51,14 +53,18 @@ TEST(IsHeapTest, EmptyListIsAHeapWithoutReadingAnElement) {
   EXPECT_TRUE(IsHeap(Heap{std::span<const std::int64_t>{}}));
 }
 
-TEST(IsHeapTest, PositionsBeyondMaxCountAsAbsent) {
+TEST(IsHeapTest, JudgesTheElementsOfItsViewOnly) {
+  // A view of the first elements of a list is a tree of those alone: the 9 after them, which
+  // would be the left child of 4, counts only once the view holds it. Each view is copied to a
+  // list of its own size, so that a read past it is one past an allocation, which
+  // AddressSanitizer reports.
   const List list{5, 4, 3, 9};
-  EXPECT_TRUE(heap::internal::isHeap(Heap{list}, 2, 0));
-  EXPECT_FALSE(heap::internal::isHeap(Heap{list}, 3, 0));
-  EXPECT_TRUE(heap::internal::isHeap(Heap{list}, 0, 0));
-  EXPECT_TRUE(heap::internal::isHeap(Heap{list}, -1, 0));
-  // A subtree is judged on its own: position 1 with its child 3.
-  EXPECT_FALSE(heap::internal::isHeap(Heap{list}, 3, 1));
+  const bool want[] = {true, true, true, true, false};
+  for (std::size_t n = 0; n <= list.size(); ++n) {
+    const List prefix(list.begin(), list.begin() + static_cast<std::ptrdiff_t>(n));
+    EXPECT_EQ(IsHeap(Heap{std::span<const std::int64_t>(list).first(n)}), want[n]) << n;
+    EXPECT_EQ(IsHeap(Heap{prefix}), want[n]) << n;
+  }
 }
 
 TEST(IsHeapTest, AgreesWithTheParentRuleOnEveryArrangement) {

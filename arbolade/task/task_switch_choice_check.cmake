@@ -29,7 +29,7 @@ set(cases
   "-fcf-protection=return|-fcf-protection=return|-|boost|OFF"
   "full after return|-fcf-protection=return -fcf-protection|-|inline|ON")
 if(DPKG_BUILDFLAGS)
-  # The package's flags, as the release preset takes them; whether they ask for control-flow
+  # The package's flags, as the package preset takes them; whether they ask for control-flow
   # protection depends on the release of dpkg.
   execute_process(
     COMMAND ${CMAKE_COMMAND} -E env DEB_BUILD_MAINT_OPTIONS=hardening=+all

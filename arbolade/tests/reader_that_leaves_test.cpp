@@ -84,51 +84,46 @@ TEST(ReaderThatLeavesTest, EndsTheRunWhileNoLineIsDue) {
 // between looks, under the sanitizers too.
 constexpr double kEndsWithinSeconds = 20;
 
+// Equal values, so that no line follows the first; the list text of that line.
+struct SilentRun {
+  const char* name;
+  std::vector<std::string> args;
+  std::string listText;
+};
+
+SilentRun sevens(const char* name, std::size_t count) {
+  SilentRun run{name, std::vector<std::string>(count, "7"), "[7"};
+  for (std::size_t i = 1; i < count; ++i) run.listText += " 7";
+  run.listText += "]\n";
+  return run;
+}
+
 TEST(ReaderThatLeavesTest, EndsTheRunWithinSecondsWhenItLeavesLate) {
   // The reader takes the line, stays two seconds into the silent run (thousands of looks in an
   // optimised build, a hundred or so under the sanitizers), then leaves. A program that looked
-  // only once, or once a minute, would then run on past the bound.
-  constexpr auto kStay = 2s;
-  CasesLeftOut leftOut;
-  for (const LeavingCase& c : kLeavingCases) {
-    if (leftOut.leaveOut(c.stdoutKind, c.name)) continue;
+  // only once, or once a minute, would then run on past the bound. How often it looks does not
+  // depend on the output, whose kinds the test above covers, so a pipe stands for them all. The
+  // looks are spaced by the values that arrive, not by the arrangements: a thousand equal values
+  // take far longer per arrangement than twenty, and the look must come as often in time.
+  for (const SilentRun& c :
+       {sevens("twenty equal values", 20), sevens("a thousand equal values", 1000)}) {
     ChildOptions options;
     options.closeAfterLines = 1;
-    options.stayAfterLines = kStay;
-    options.stdoutKind = c.stdoutKind;
-    options.resetOnLeaving = c.resetOnLeaving;
-    options.sigpipe = c.sigpipe;
-    // Seven runs of 60 s fit the test's TIMEOUT.
+    options.stayAfterLines = 2s;
     options.timeLimit = 60s;
-    const ChildOutcome run = runArbolade(kSevens, options);
-    expectEndedAsTheNextWriteWould(run, c);
+    const ChildOutcome run = runArbolade(c.args, options);
+    EXPECT_FALSE(run.timedOut) << c.name;
+    EXPECT_TRUE(run.out.starts_with("(7 ") && run.out.ends_with(")\t" + c.listText) &&
+                run.out.find('\n') == run.out.size() - 1)
+        << c.name << ": " << run.out.size() << " bytes";
+    EXPECT_EQ(run.signal, SIGPIPE) << c.name;
+    EXPECT_EQ(run.err, "") << c.name;
     if (!run.readerLeftAfter) {
       ADD_FAILURE() << c.name << ": the reader never left";
       continue;
     }
     EXPECT_LT(run.seconds - *run.readerLeftAfter, kEndsWithinSeconds) << c.name;
   }
-  if (leftOut.any()) GTEST_SKIP() << leftOut.reason();
-}
-
-TEST(ReaderThatLeavesTest, EndsTheRunWithinSecondsWhenItLeavesLateFromLongLists) {
-  // The looks are spaced by the values that arrive, not by the arrangements: a thousand equal
-  // values take far longer per arrangement than twenty, and the look must come as often in time.
-  const std::vector<std::string> sevens(1000, "7");
-  std::string listText = "[7";
-  for (std::size_t i = 1; i < sevens.size(); ++i) listText += " 7";
-  listText += "]\n";
-  ChildOptions options;
-  options.closeAfterLines = 1;
-  options.stayAfterLines = 2s;
-  options.timeLimit = 60s;
-  const ChildOutcome run = runArbolade(sevens, options);
-  EXPECT_FALSE(run.timedOut);
-  EXPECT_TRUE(run.out.ends_with(")\t" + listText)) << run.out.size() << " bytes";
-  EXPECT_EQ(run.signal, SIGPIPE);
-  EXPECT_EQ(run.err, "");
-  if (!run.readerLeftAfter) FAIL() << "the reader never left";
-  EXPECT_LT(run.seconds - *run.readerLeftAfter, kEndsWithinSeconds);
 }
 
 TEST(ReaderThatLeavesTest, OnAnUnwatchedOutputEndsTheRunAtTheNextLine) {

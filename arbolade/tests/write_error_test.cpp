@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "arbolade/tests/run_arbolade.h"
-#include "tests/support/fault_injection.h"
+#include "tests/support/injected_write_faults.h"
 
 namespace {
 
@@ -112,50 +112,12 @@ TEST(WriteErrorTest, ADatagramSocketsOwnErrorIsReported) {
   EXPECT_EQ(run.err, "arbolade: write error: Connection refused\n");
 }
 
-TEST(WriteErrorTest, AWaitThatRunsOutOfMemoryIsOutOfMemory) {
-  // The first write finds a non-blocking standard output full (EAGAIN), and the poll that waits
-  // for room fails for want of kernel memory (ENOMEM). Only the kernel can make poll fail so;
-  // strace injects both.
-  std::string whyNot;
-  const std::vector<std::string> argv = underStrace(
-      {ARBOLADE_PATH, "3", "1", "2"}, {"write:error=EAGAIN:when=1", "poll:error=ENOMEM"}, whyNot);
-  if (argv.empty()) GTEST_SKIP() << whyNot;
-  ChildOptions options;
-  options.nonBlockingStdout = true;
-  options.timeLimit = 60s;
-  const ChildOutcome run = runChild(argv, options);
-  EXPECT_FALSE(run.timedOut);
-  EXPECT_EQ(run.out, "");
-  EXPECT_EQ(run.exitStatus, 1);
-  EXPECT_EQ(run.err, "arbolade: out of memory\n");
-}
-
-TEST(WriteErrorTest, AShortWriteIsCompletedAndAWriteThatTakesNothingIsAFullDevice) {
-  // How much of a line one write takes is the kernel's to say; strace makes the first write take
-  // one byte without writing it, or take nothing. The rest of the line must follow a short write,
-  // and a write that makes no progress must be reported, as a full device is, not retried for
-  // ever or passed over.
-  const std::string whole = "(3 (1) (2))\t[3 1 2]\n(3 (2) (1))\t[3 2 1]\n2 heaps possible\n";
-  const std::string fullDevice = "arbolade: write error: No space left on device\n";
-  // clang-format off
-  const struct { const char* injection; std::string wantOut; int wantExitStatus; std::string wantErr; } cases[] = {
-      {"write:retval=1:when=1", whole.substr(1), 0, ""},  // the byte said to be taken is never written
-      {"write:retval=0:when=1", "", 1, fullDevice},
-  };
-  // clang-format on
-  for (const auto& c : cases) {
-    std::string whyNot;
-    const std::vector<std::string> argv =
-        underStrace({ARBOLADE_PATH, "3", "1", "2"}, {c.injection}, whyNot);
-    if (argv.empty()) GTEST_SKIP() << whyNot;
-    ChildOptions options;
-    options.timeLimit = 60s;
-    const ChildOutcome run = runChild(argv, options);
-    EXPECT_FALSE(run.timedOut) << c.injection;
-    EXPECT_EQ(run.out, c.wantOut) << c.injection;
-    EXPECT_EQ(run.exitStatus, c.wantExitStatus) << c.injection;
-    EXPECT_EQ(run.err, c.wantErr) << c.injection;
-  }
-}
+// Faults that only the kernel can give, in the table both programs share.
+INSTANTIATE_TEST_SUITE_P(Arbolade, InjectedWriteFaultTest,
+                         ::testing::Values(WritingRun{
+                             "arbolade",
+                             {ARBOLADE_PATH, "3", "1", "2"},
+                             "(3 (1) (2))\t[3 1 2]\n(3 (2) (1))\t[3 2 1]\n2 heaps possible\n",
+                             kArboladeRunLimit}));
 
 }  // namespace

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "soundex/tests/run_soundex.h"
-#include "tests/support/fault_injection.h"
+#include "tests/support/injected_write_faults.h"
 
 namespace {
 
@@ -62,50 +62,9 @@ TEST(WriteErrorTest, AStandardOutputNotOpenForWritingIsReported) {
   EXPECT_EQ(got.err, "soundex: write error: Bad file descriptor\n");
 }
 
-TEST(WriteErrorTest, AWaitThatRunsOutOfMemoryIsOutOfMemory) {
-  // The write finds a non-blocking standard output full (EAGAIN), and the poll that waits for
-  // room fails for want of kernel memory (ENOMEM). Only the kernel can make poll fail so;
-  // strace injects both.
-  std::string whyNot;
-  const std::vector<std::string> argv = underStrace(
-      {SOUNDEX_PATH, "Robert"}, {"write:error=EAGAIN:when=1", "poll:error=ENOMEM"}, whyNot);
-  if (argv.empty()) GTEST_SKIP() << whyNot;
-  ChildOptions options;
-  options.nonBlockingStdout = true;
-  options.timeLimit = kSoundexRunLimit;
-  const ChildOutcome got = runChild(argv, options);
-  EXPECT_FALSE(got.timedOut);
-  EXPECT_EQ(got.out, "");
-  EXPECT_EQ(got.exitStatus, 1);
-  EXPECT_EQ(got.err, "soundex: out of memory\n");
-}
-
-TEST(WriteErrorTest, AShortWriteIsCompletedAndAWriteThatTakesNothingIsAFullDevice) {
-  // How much of a line one write takes is the kernel's to say; strace makes the first write take
-  // one byte without writing it, or take nothing. The rest of the line must follow a short write,
-  // and a write that makes no progress must be reported, as a full device is, not retried for
-  // ever or passed over.
-  const std::string whole = "\"r163\"\n";
-  const std::string fullDevice = "soundex: write error: No space left on device\n";
-  // clang-format off
-  const struct { const char* injection; std::string wantOut; int wantExitStatus; std::string wantErr; } cases[] = {
-      {"write:retval=1:when=1", whole.substr(1), 0, ""},  // the byte said to be taken is never written
-      {"write:retval=0:when=1", "", 1, fullDevice},
-  };
-  // clang-format on
-  for (const auto& c : cases) {
-    std::string whyNot;
-    const std::vector<std::string> argv =
-        underStrace({SOUNDEX_PATH, "Robert"}, {c.injection}, whyNot);
-    if (argv.empty()) GTEST_SKIP() << whyNot;
-    ChildOptions options;
-    options.timeLimit = kSoundexRunLimit;
-    const ChildOutcome run = runChild(argv, options);
-    EXPECT_FALSE(run.timedOut) << c.injection;
-    EXPECT_EQ(run.out, c.wantOut) << c.injection;
-    EXPECT_EQ(run.exitStatus, c.wantExitStatus) << c.injection;
-    EXPECT_EQ(run.err, c.wantErr) << c.injection;
-  }
-}
+// Faults that only the kernel can give, in the table both programs share.
+INSTANTIATE_TEST_SUITE_P(Soundex, InjectedWriteFaultTest,
+                         ::testing::Values(WritingRun{
+                             "soundex", {SOUNDEX_PATH, "Robert"}, "\"r163\"\n", kSoundexRunLimit}));
 
 }  // namespace
