@@ -82,7 +82,8 @@ TEST(RemoveConsecutiveTest, OnlyFiveLettersHaveSoundAlikes) {
       const bool dropped = first == second || listed.contains({first, second});
       const CharacterList want = dropped ? CharacterList{first} : CharacterList{first, second};
       if (removeConsecutive(CharacterList{first, second}) != want) {
-        wrong += " " + named(first) + "," + named(second);
+        // Appended a piece at a time: g++ 12 at -O3 warns falsely of " " + std::string.
+        wrong.append(" ").append(named(first)).append(",").append(named(second));
       }
     }
   }
