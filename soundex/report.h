@@ -1,5 +1,4 @@
-// Twin of arbolade/report.h: the two programs share no code, so each keeps this copy, and
-// scripts/lint fails when the two differ but for the program's name.
+// Twin of arbolade/report.h (the programs share no code; scripts/lint keeps the pair alike).
 //
 // How soundex ends a run that fails: with one line on standard error, "soundex: WHAT", also when
 // memory has run out.
