@@ -1,5 +1,4 @@
-// Twin of soundex/exit_status.h: the two programs share no code, so each keeps this copy, and
-// scripts/lint fails when the two differ but for the program's name.
+// Twin of soundex/exit_status.h (the programs share no code; scripts/lint keeps the pair alike).
 //
 // The exit statuses that arbolade shares with soundex, and how main's work ends with one of them.
 #pragma once

@@ -7,7 +7,6 @@
 // Writes one whole line; returns 0, or the errno of the write that failed.
 using LineWriter = int (*)(std::string_view line);
 
-// Where the lines go.
 struct Output {
   LineWriter writeLine = nullptr;
   // Asked every so often, since lines can be far apart: 0 while the reader is there, otherwise
@@ -15,8 +14,8 @@ struct Output {
   int (*readerGone)() = nullptr;
 };
 
-// writeAll (arbolade/write_all.h) to standard output: the whole line in one write when the
-// system takes it at once. Returns 0, or the errno of the write that failed.
+// The LineWriter of standard output, through writeAll (arbolade/write_all.h): the whole line in
+// one write when the system takes it at once.
 [[nodiscard]] int writeLine(std::string_view line);
 
 // Whether standard output is of a kind whose reader can go away unseen while nothing is written:

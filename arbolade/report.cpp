@@ -1,5 +1,4 @@
-// Twin of soundex/report.cpp: the two programs share no code, so each keeps this copy, and
-// scripts/lint fails when the two differ but for the program's name.
+// Twin of soundex/report.cpp (the programs share no code; scripts/lint keeps the pair alike).
 #include "arbolade/report.h"
 
 #include <unistd.h>

@@ -1,5 +1,4 @@
-// Twin of soundex/write_all.h: the two programs share no code, so each keeps this copy, and
-// scripts/lint fails when the two differ but for the program's name.
+// Twin of soundex/write_all.h (the programs share no code; scripts/lint keeps the pair alike).
 //
 // Writing a whole byte text to a file descriptor, with no buffer between.
 #pragma once

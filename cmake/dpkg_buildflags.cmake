@@ -1,8 +1,7 @@
 # With ARBOLADE_DPKG_BUILDFLAGS on (the package and bench presets), the build takes the flags that
 # dpkg-buildflags gives a Debian package build, with every hardening feature on: the stack
 # protector, _FORTIFY_SOURCE, PIE, RELRO and immediate binding. They come before the build type's
-# own (-O3 -DNDEBUG), so a Release build stays optimised as before, and the benchmark measures what
-# the package ships.
+# own, so that its -O3 wins and the benchmark measures what the package ships.
 #
 # DEB_BUILD_MAINT_OPTIONS and DEB_*FLAGS_* in the environment change them as in a package build;
 # hardening=+all comes first, so that a later hardening=-FEATURE there still holds. dpkg-buildflags

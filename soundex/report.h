@@ -1,5 +1,4 @@
-// Twin of arbolade/report.h: the two programs share no code, so each keeps this copy, and
-// scripts/lint fails when the two differ but for the program's name.
+// Twin of arbolade/report.h (the programs share no code; scripts/lint keeps the pair alike).
 //
 // How soundex ends a run that fails: with one line on standard error, "soundex: WHAT", also when
 // memory has run out.
@@ -7,13 +6,11 @@
 
 // Readies the process, before anything can fail, for every failure to end with its line. A small
 // block is held back and given back just before std::bad_alloc is thrown, to store the exception
-// in: under a tight limit on address space the emergency pool that the C++ runtime sets aside for
-// exceptions may be missing, and the throw would then end the process in std::terminate. And
-// SIGXFSZ is ignored, so that a write beyond the file size limit (RLIMIT_FSIZE) fails with EFBIG
-// and is reported, rather than ending the process with no word. And the signals that end a run
-// from outside end it between two lines only (endBetweenTextsOnly, soundex/write_all.h). False
-// when not even the block could be had: nothing could be thrown, and the caller reports the lack
-// at once.
+// in: under a tight address-space limit the C++ runtime's emergency pool for exceptions may be
+// missing, and the throw would end in std::terminate. SIGXFSZ is ignored, so that a write past
+// RLIMIT_FSIZE fails with EFBIG and is reported. The signals that end a run from outside end it
+// between two lines only (endBetweenTextsOnly, soundex/write_all.h). False when not even the
+// block could be had: nothing could be thrown, and the caller reports the lack at once.
 [[nodiscard]] bool prepareReports();
 
 // Writes one line to standard error, in one write: "soundex: WHAT" or "soundex: WHAT: DETAIL".

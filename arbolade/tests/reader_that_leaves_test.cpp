@@ -160,13 +160,10 @@ TEST(ReaderThatLeavesTest, OnAnUnwatchedOutputEndsTheRunAtTheNextLine) {
 
 TEST(ReaderThatLeavesTest, AUnixSocketReaderThatLeavesDataUnreadIsMetAsAPipesIs) {
   // The runner fills its end before the run, so the first line waits for room; the reader takes
-  // one byte, stays while lines fill what room that made and a write waits, and leaves the rest
-  // unread. The system then fails the
-  // waiting write with
-  // ECONNRESET rather than EPIPE, on a stream socket without SIGPIPE; a pipe's gone reader is
-  // met the same way whether or not it left bytes unread, and so must a Unix-domain socket's be.
-  // ksh93 makes its pipelines of such sockets (see below). A TCP reset is a reset, and is
-  // reported as one.
+  // one byte, stays while lines fill that room and a write waits, and leaves the rest unread. The
+  // system then fails the waiting write with ECONNRESET, not EPIPE, and a stream socket raises no
+  // SIGPIPE; yet a gone reader must be met as a pipe's, unread bytes or not (ksh93's pipelines
+  // are such sockets, see below). A TCP reset is reported as one.
   // clang-format off
   const LeavingCase cases[] = {
       {"pipe", StdoutKind::Pipe, false, SigpipeAction::Default, SIGPIPE, -1, ""},

@@ -70,7 +70,6 @@ std::pair<Descriptor, Descriptor> makeSocketPair(int type) {
   return {Descriptor(ends[0]), Descriptor(ends[1])};
 }
 
-// An IPv4 socket of `type`.
 Descriptor makeInetSocket(int type) {
   Descriptor socket(::socket(AF_INET, type | SOCK_CLOEXEC, 0));
   if (!socket.open()) fail("socket");
