@@ -10,6 +10,10 @@
 #include <utility>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "arbolade/task/address_sanitizer.h"
 
 using IntegerList = std::vector<std::int64_t>;
@@ -86,9 +90,21 @@ inline std::int64_t* newListCopy(std::span<const std::int64_t> list) {
     cpy[0] = from[0];
     return cpy;
   }
-  constexpr std::size_t kPair = 2 * sizeof(std::int64_t);
+  // Each pair is read as two 8-byte loads: the exchange that made this arrangement has just
+  // stored single values into the list, and a 16-byte load over such a store would wait for it to
+  // reach the cache.
+  const auto copyPair = [cpy, from](std::size_t i) {
+#if defined(__SSE2__)
+    const __m128i low = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(from + i));
+    const __m128d pair =
+        _mm_loadh_pd(_mm_castsi128_pd(low), reinterpret_cast<const double*>(from + i + 1));
+    _mm_storeu_pd(reinterpret_cast<double*>(cpy + i), pair);
+#else
+    std::memcpy(cpy + i, from + i, 2 * sizeof(std::int64_t));
+#endif
+  };
 #pragma GCC unroll 4
-  for (std::size_t i = 0; i + 2 < n; i += 2) std::memcpy(cpy + i, from + i, kPair);
-  std::memcpy(cpy + n - 2, from + n - 2, kPair);
+  for (std::size_t i = 0; i + 2 < n; i += 2) copyPair(i);
+  copyPair(n - 2);
   return cpy;
 }
