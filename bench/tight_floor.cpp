@@ -15,6 +15,10 @@
 #include <utility>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "arbolade/heap_lines.h"
 #include "arbolade/integer_argument.h"
 #include "arbolade/output.h"
@@ -51,6 +55,31 @@ template <std::int64_t Max, std::int64_t Idx>
   }
 }
 
+// All N values, in pairs each read as two 8-byte loads, as arbolade's copy reads them (a 16-byte
+// load over the exchange's fresh 8-byte stores would wait for them); the last pair overlaps the one
+// before it when N is odd.
+template <std::size_t N>
+[[gnu::always_inline]] inline void copyValues(std::int64_t* to, const std::int64_t* from) {
+  if constexpr (N < 2) {
+    to[0] = from[0];
+  } else {
+    const auto copyPair = [to, from](std::size_t i) {
+#if defined(__SSE2__)
+      const __m128i low = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(from + i));
+      const __m128d pair =
+          _mm_loadh_pd(_mm_castsi128_pd(low), reinterpret_cast<const double*>(from + i + 1));
+      _mm_storeu_pd(reinterpret_cast<double*>(to + i), pair);
+#else
+      std::memcpy(to + i, from + i, 2 * sizeof(std::int64_t));
+#endif
+    };
+    [&]<std::size_t... Pair>(std::index_sequence<Pair...>) {
+      (copyPair(2 * Pair), ...);
+    }(std::make_index_sequence<(N - 1) / 2>());
+    copyPair(N - 2);
+  }
+}
+
 // The rare heap goes to arbolade's own handling, out of line.
 template <std::size_t N>
 [[gnu::noinline]] void takeHeap(Floor& f) {
@@ -64,7 +93,7 @@ void generateStep(Floor& f, std::int64_t k, std::int64_t* a);
 template <std::size_t N>
 [[gnu::always_inline]] inline void generate(Floor& f, std::int64_t k, std::int64_t* a) {
   if (k == 1) {
-    std::memcpy(f.copy, a, N * sizeof(std::int64_t));
+    copyValues<N>(f.copy, a);
     if (isHeap<static_cast<std::int64_t>(N) - 1, 0>(f.copy)) [[unlikely]]
       takeHeap<N>(f);
     return;
