@@ -73,9 +73,8 @@ template <std::size_t N>
       std::memcpy(to + i, from + i, 2 * sizeof(std::int64_t));
 #endif
     };
-    [&]<std::size_t... Pair>(std::index_sequence<Pair...>) {
-      (copyPair(2 * Pair), ...);
-    }(std::make_index_sequence<(N - 1) / 2>());
+#pragma GCC unroll 16
+    for (std::size_t i = 0; i + 2 < N; i += 2) copyPair(i);
     copyPair(N - 2);
   }
 }
