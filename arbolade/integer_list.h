@@ -103,8 +103,35 @@ inline std::int64_t* newListCopy(std::span<const std::int64_t> list) {
     std::memcpy(cpy + i, from + i, 2 * sizeof(std::int64_t));
 #endif
   };
-#pragma GCC unroll 4
-  for (std::size_t i = 0; i + 2 < n; i += 2) copyPair(i);
+  // The pairs before the last go straight from a computed entry up to 16 values, past which a
+  // loop takes them.
+  switch ((n - 1) / 2) {
+    case 7:
+      copyPair(12);
+      [[fallthrough]];
+    case 6:
+      copyPair(10);
+      [[fallthrough]];
+    case 5:
+      copyPair(8);
+      [[fallthrough]];
+    case 4:
+      copyPair(6);
+      [[fallthrough]];
+    case 3:
+      copyPair(4);
+      [[fallthrough]];
+    case 2:
+      copyPair(2);
+      [[fallthrough]];
+    case 1:
+      copyPair(0);
+      [[fallthrough]];
+    case 0:
+      break;
+    default:
+      for (std::size_t i = 0; i + 2 < n; i += 2) copyPair(i);
+  }
   copyPair(n - 2);
   return cpy;
 }
