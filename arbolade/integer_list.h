@@ -81,7 +81,7 @@ class OwnedList {
 
 // A fresh copy of `list` (at least one value), in a block that the caller owns, to be handed to an
 // OwnedList. The values go in 16-byte pairs, the last pair overlapping the one before it when the
-// count is odd, so that no single value is left to copy after the loop.
+// count is odd, so that no single value is left to copy on its own.
 inline std::int64_t* newListCopy(std::span<const std::int64_t> list) {
   const std::size_t n = list.size();
   auto* const cpy = static_cast<std::int64_t*>(list_blocks::allocate(n * sizeof(std::int64_t)));
