@@ -9,6 +9,10 @@
 #include <span>
 #include <utility>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #include "arbolade/task/address_sanitizer.h"
 
 namespace list_blocks {
@@ -74,7 +78,7 @@ class OwnedList {
 
 // A fresh copy of `list` (at least one value), in a block that the caller owns, to be handed to an
 // OwnedList. The values go in 16-byte pairs, the last pair overlapping the one before it when the
-// count is odd, so that no single value is left to copy after the loop.
+// count is odd, so that no single value is left to copy on its own.
 inline std::int64_t* newListCopy(std::span<const std::int64_t> list) {
   const std::size_t n = list.size();
   auto* const cpy = static_cast<std::int64_t*>(list_blocks::allocate(n * sizeof(std::int64_t)));
@@ -83,9 +87,47 @@ inline std::int64_t* newListCopy(std::span<const std::int64_t> list) {
     cpy[0] = from[0];
     return cpy;
   }
-  constexpr std::size_t kPair = 2 * sizeof(std::int64_t);
-#pragma GCC unroll 4
-  for (std::size_t i = 0; i + 2 < n; i += 2) std::memcpy(cpy + i, from + i, kPair);
-  std::memcpy(cpy + n - 2, from + n - 2, kPair);
+  // Each pair is read as two 8-byte loads: the exchange that made this arrangement has just
+  // stored single values into the list, and a 16-byte load over such a store would wait for it to
+  // reach the cache. (GCC merges two plain loads into one 16-byte load, so the intrinsics.)
+  const auto copyPair = [cpy, from](std::size_t i) {
+#ifdef __SSE2__
+    const __m128i low = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(from + i));
+    const __m128i high = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(from + i + 1));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(cpy + i), _mm_unpacklo_epi64(low, high));
+#else
+    std::memcpy(cpy + i, from + i, 2 * sizeof(std::int64_t));
+#endif
+  };
+  // The pairs before the last go straight from a computed entry up to 16 values, past which a
+  // loop takes them.
+  switch ((n - 1) / 2) {
+    case 7:
+      copyPair(12);
+      [[fallthrough]];
+    case 6:
+      copyPair(10);
+      [[fallthrough]];
+    case 5:
+      copyPair(8);
+      [[fallthrough]];
+    case 4:
+      copyPair(6);
+      [[fallthrough]];
+    case 3:
+      copyPair(4);
+      [[fallthrough]];
+    case 2:
+      copyPair(2);
+      [[fallthrough]];
+    case 1:
+      copyPair(0);
+      [[fallthrough]];
+    case 0:
+      break;
+    default:
+      for (std::size_t i = 0; i + 2 < n; i += 2) copyPair(i);
+  }
+  copyPair(n - 2);
   return cpy;
 }
