@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <numeric>
 #include <set>
 #include <string>
 #include <string_view>
@@ -66,8 +67,8 @@ TEST(RemoveConsecutiveTest, OnlyFiveLettersHaveSoundAlikes) {
       {'c', 'k'}, {'c', 's'}, {'c', 'q'}, {'k', 'c'}, {'k', 'q'},
       {'q', 'c'}, {'q', 'k'}, {'g', 'j'}, {'j', 'g'},
   };
-  std::vector<Character> characters;
-  for (Character c = 0; c < 0x250; ++c) characters.push_back(c);
+  std::vector<Character> characters(0x250);
+  std::iota(characters.begin(), characters.end(), Character{0});
   for (const Character c : {0x0441, 0x212A, 0xFF43, 0xFFFD, 0x1F600, 0x10FFFF}) {
     characters.push_back(c);  // Cyrillic c, the Kelvin sign, fullwidth c, and others
   }

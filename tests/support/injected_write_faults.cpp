@@ -1,5 +1,6 @@
 #include "tests/support/injected_write_faults.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -8,7 +9,7 @@
 
 namespace {
 
-enum class WantOut { Nothing, AllButTheFirstByte };
+enum class WantOut : std::uint8_t { Nothing, AllButTheFirstByte };
 
 struct InjectedWriteFault {
   const char* name;
