@@ -26,8 +26,10 @@ elseif(ARBOLADE_PGO)
   endif()
   set(pgoFolder ${CMAKE_BINARY_DIR}/pgo)
   set(pgoStamp ${pgoFolder}/profile.stamp)
+  # The program's sources: a change to a test does not train the profile again.
   file(GLOB_RECURSE pgoSources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/arbolade/*.cpp
     ${PROJECT_SOURCE_DIR}/arbolade/*.h)
+  list(FILTER pgoSources EXCLUDE REGEX "(_test\\.cpp|/tests/[^/]*)$")
   # The instrumented build takes this one's settings as they were given, before any file of the
   # project added to them.
   add_custom_command(OUTPUT ${pgoStamp}
