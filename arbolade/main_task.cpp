@@ -12,7 +12,8 @@ RunResult enumerateHeaps(IntegerList ary, Output output) {
   // From here on the producer owns the list. Its body lives on its stack, as long as the task,
   // which the queue ends before anything the body refers to.
   task::start(c.producer, producerStackBytes(ary.size()), [&c, &ary] { outerGenerate(c, ary); });
-  while (const OwnedList h = permutation_queue::receive(c)) {
+  permutation_queue::Receiver receiver(c);
+  while (const OwnedList h = receiver.next()) {
     if (const int error = lines.takeArrangement(h.values()); error != 0) {
       return {lines.count(), error};
     }

@@ -32,17 +32,31 @@ void send(PermutationQueue& c, std::int64_t* cpy, std::size_t n);
 // Producer: no list follows. A waiting or later receive reports the close.
 inline void close(PermutationQueue& c) { c.closed = true; }
 
-// Main task: the next list, which the caller then owns, or an empty one once the queue is closed
-// or the producer's body has ended. Rethrows what ended the producer, if anything did.
-[[gnu::always_inline]] inline OwnedList receive(PermutationQueue& c) {
-  if (!c.closed) {
-    const task::Handover sent = task::resume(c.producer);
-    if (sent.pointer != nullptr) [[likely]]
-      return {static_cast<std::int64_t*>(sent.pointer), sent.size};
-    c.closed = true;
+// Main task: receives the lists one after another, holding the producer's registers from one
+// receive to the next (task::Resumer). While a Receiver lives, receive through it alone.
+class Receiver {
+ public:
+  explicit Receiver(PermutationQueue& c) : c_(c), producer_(c.producer) {}
+
+  // The next list, which the caller then owns, or an empty one once the queue is closed or the
+  // producer's body has ended. Rethrows what ended the producer, if anything did.
+  [[gnu::always_inline]] OwnedList next() {
+    if (!c_.closed) {
+      const task::Handover sent = producer_.resume();
+      if (sent.pointer != nullptr) [[likely]]
+        return {static_cast<std::int64_t*>(sent.pointer), sent.size};
+      c_.closed = true;
+    }
+    task::rethrowFailure(c_.producer);
+    return {};
   }
-  task::rethrowFailure(c.producer);
-  return {};
-}
+
+ private:
+  PermutationQueue& c_;
+  task::Resumer producer_;
+};
+
+// Main task: the next list, as a Receiver's next gives it, for a receive on its own.
+inline OwnedList receive(PermutationQueue& c) { return Receiver(c).next(); }
 
 }  // namespace permutation_queue

@@ -3,13 +3,20 @@
 // Each side has a record of where it resumes. A switch writes into its own the stack pointer,
 // rbp (which may be the frame pointer), under clang rbx (which clang may reserve as a base
 // pointer) and the address of its own resume label; then it loads the other side's and jumps to
-// that side's resume label. Every other general-purpose, vector and x87 register is declared
-// clobbered, so the compiler keeps across a switch only what it has spilled, and spills only what
-// is live; what one side hands to the other travels in two registers. Nothing is called and
-// nothing returns across stacks, so the processor's return predictions stay in step; that holds
-// only while at most one side wraps its switch in a called function, so the producer's switch is
-// inlined into one function that is never inlined itself (the queue's send) and the main task's
-// into its loop.
+// that side's resume label. What one side hands to the other travels in two registers.
+//
+// The producer's callee-saved registers, r13 to r15 and under GCC rbx, are the main task's to keep:
+// the producer's switch leaves them as they are, so its send needs no frame that saves them, and
+// the main task hands them back unchanged at every switch to the producer. The main task's switch
+// takes them as operands bound to those registers, from a ProducerRegisters of its own: a
+// task::Resumer that a loop holds keeps them in registers from one switch to the next, and every
+// other resume loads them from the task's record and stores them back. Every register but those,
+// the ones a switch restores and the ones it names as operands is declared clobbered, so the
+// compiler keeps across a switch only what it has spilled, and spills only what is live. Nothing
+// is called and nothing returns across stacks, so the processor's return predictions stay in step;
+// that holds only while at most one side wraps its switch in a called function, so the producer's
+// switch is inlined into one function that is never inlined itself (the queue's send) and the main
+// task's into its loop.
 //
 // GCC's manual does not promise that control may leave one asm statement and come back through
 // another. It holds here because each statement resumes at its own label with the stack it left,
@@ -50,15 +57,18 @@
 #define ARBOLADE_SWITCH_LANDING ""
 #endif
 
-// GCC saves rbx when told that it is clobbered, and then only where something lives in it.
+// Under clang rbx is each side's own, kept in its record, since clang may reserve it as a base
+// pointer, to which no operand can be bound; GCC lets the main task keep the producer's.
 #ifdef __clang__
 #define ARBOLADE_SWITCH_SAVE_RBX "movq %%rbx, 24+%c[from](%[sides])\n\t"
 #define ARBOLADE_SWITCH_LOAD_RBX "movq 24+%c[to](%[sides]), %%rbx\n\t"
-#define ARBOLADE_SWITCH_CLOBBER_RBX
+#define ARBOLADE_SWITCH_KEEPS_RBX 0
+#define ARBOLADE_SWITCH_RBX_OPERAND
 #else
 #define ARBOLADE_SWITCH_SAVE_RBX
 #define ARBOLADE_SWITCH_LOAD_RBX
-#define ARBOLADE_SWITCH_CLOBBER_RBX "rbx",
+#define ARBOLADE_SWITCH_KEEPS_RBX 1
+#define ARBOLADE_SWITCH_RBX_OPERAND , "+r"(rbx)
 #endif
 
 // Saves the running side into the record at offset `from` of `sides`, and resumes the side in the
@@ -77,12 +87,12 @@
   "1:\n\t" ARBOLADE_SWITCH_LANDING
 
 // Every register that the other side may have changed by the time this one resumes, but those
-// that a switch restores (rsp, rbp, under clang rbx) and those it names as operands.
+// that a switch restores (rsp, rbp, under clang rbx), those it names as operands and the producer's
+// callee-saved registers, which the main task names as operands at its own switch.
 #define ARBOLADE_SWITCH_CLOBBERS                                                                  \
-  "rcx", "rsi", "r8", "r9", "r10", "r11", "r12", "r13", "r14", "r15",                             \
-      ARBOLADE_SWITCH_CLOBBER_RBX "xmm0", "xmm1", "xmm2", "xmm3", "xmm4", "xmm5", "xmm6", "xmm7", \
-      "xmm8", "xmm9", "xmm10", "xmm11", "xmm12", "xmm13", "xmm14", "xmm15", "st", "st(1)",        \
-      "st(2)", "st(3)", "st(4)", "st(5)", "st(6)", "st(7)", "memory", "cc"
+  "rcx", "rsi", "r8", "r9", "r10", "r11", "r12", "xmm0", "xmm1", "xmm2", "xmm3", "xmm4", "xmm5",  \
+      "xmm6", "xmm7", "xmm8", "xmm9", "xmm10", "xmm11", "xmm12", "xmm13", "xmm14", "xmm15", "st", \
+      "st(1)", "st(2)", "st(3)", "st(4)", "st(5)", "st(6)", "st(7)", "memory", "cc"
 
 namespace task {
 
@@ -95,6 +105,16 @@ struct SuspendedSide {
   void* rbx = nullptr;
 };
 
+// The producer's callee-saved registers as it last left them, which the main task keeps for it.
+struct ProducerRegisters {
+  void* r13 = nullptr;
+  void* r14 = nullptr;
+  void* r15 = nullptr;
+#if ARBOLADE_SWITCH_KEEPS_RBX
+  void* rbx = nullptr;
+#endif
+};
+
 struct SuspendedSides {
   SuspendedSide main;
   SuspendedSide producer;
@@ -103,15 +123,31 @@ struct SuspendedSides {
 inline constexpr std::size_t kMainSide = offsetof(SuspendedSides, main);
 inline constexpr std::size_t kProducerSide = offsetof(SuspendedSides, producer);
 
-// Main task: suspends into sides->main and resumes the producer, handing it `unwind`. Returns,
-// when the producer switches back, the two words it handed over in `pointer` and `size`.
+// Main task: suspends into sides->main and resumes the producer, handing it `unwind` and the
+// registers in `kept`, which then holds them as the producer leaves them again. Returns, when the
+// producer switches back, the two words it handed over in `pointer` and `size`.
 [[gnu::always_inline]] inline void switchToProducer(SuspendedSides* sides, bool unwind,
-                                                    void*& pointer, std::size_t& size) {
+                                                    ProducerRegisters& kept, void*& pointer,
+                                                    std::size_t& size) {
   pointer = unwind ? sides : nullptr;
+  // Bound to their registers for the asm statement alone, which is all that GCC and clang promise.
+  register void* r13 asm("r13") = kept.r13;
+  register void* r14 asm("r14") = kept.r14;
+  register void* r15 asm("r15") = kept.r15;
+#if ARBOLADE_SWITCH_KEEPS_RBX
+  register void* rbx asm("rbx") = kept.rbx;
+#endif
   asm volatile(ARBOLADE_SWITCH
-               : "+a"(pointer), "=d"(size)
+               : "+a"(pointer), "=d"(size), "+r"(r13), "+r"(r14),
+                 "+r"(r15)ARBOLADE_SWITCH_RBX_OPERAND
                : [sides] "D"(sides), [from] "i"(kMainSide), [to] "i"(kProducerSide)
                : ARBOLADE_SWITCH_CLOBBERS);
+  kept.r13 = r13;
+  kept.r14 = r14;
+  kept.r15 = r15;
+#if ARBOLADE_SWITCH_KEEPS_RBX
+  kept.rbx = rbx;
+#endif
 }
 
 // Producer: suspends into sides->producer and resumes the main task, handing it `pointer` and

@@ -122,7 +122,7 @@ void runBody(Task& task) noexcept {
 Handover unwind(Task& task) {
   if (!waitsInASwitch(task)) return {};
   task.unwinding = true;
-  return detail::resume(task, true);
+  return detail::resume(task, true, task.producerRegisters);
 }
 
 Task::~Task() {

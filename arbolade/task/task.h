@@ -51,6 +51,11 @@
 
 namespace task {
 
+#if !ARBOLADE_INLINE_SWITCH
+// Boost.Context's switch saves on the producer's stack every register that the producer keeps.
+struct ProducerRegisters {};
+#endif
+
 // What the producer's switch hands to the main task: a pointer and a size, whose meaning is the
 // producer's and the main task's affair.
 struct Handover {
@@ -87,6 +92,8 @@ struct Task {
   // trampoline, with what it needs at the top of the stack.
   SuspendedSides sides;
 #endif
+  // The producer's registers while no Resumer holds them (inline_switch.h).
+  ProducerRegisters producerRegisters;
   TaskStack stack;
   StackBounds mainStack;  // learnt on the first switch, for AddressSanitizer
   void (*run)(void* body) = nullptr;
@@ -125,13 +132,14 @@ inline bool waitsInASwitch(const Task& task) { return task.started && !task.fini
 
 namespace detail {
 
-// Main task: runs the producer until it suspends, telling it whether to unwind, and returns what
-// it handed over; an empty Handover once the body has ended.
-[[gnu::always_inline]] inline Handover resume(Task& task, [[maybe_unused]] bool unwind) {
+// Main task: runs the producer until it suspends, telling it whether to unwind and handing it the
+// registers in `kept`; returns what it handed over, an empty Handover once the body has ended.
+[[gnu::always_inline]] inline Handover resume(Task& task, [[maybe_unused]] bool unwind,
+                                              [[maybe_unused]] ProducerRegisters& kept) {
   void* const fakeStack = leavingStack({task.stack.bottom, task.stack.size});
 #if ARBOLADE_INLINE_SWITCH
   Handover handover;
-  switchToProducer(&task.sides, unwind, handover.pointer, handover.size);
+  switchToProducer(&task.sides, unwind, kept, handover.pointer, handover.size);
 #else
   // Once the body has ended, the fiber is empty: nothing to resume, nothing handed over.
   if (!task.peer) [[unlikely]]
@@ -147,7 +155,28 @@ namespace detail {
 
 // Main task, after `start`: runs the producer until it suspends, and returns what the producer
 // handed over; an empty Handover once the body has ended, and at every resume after that.
-[[gnu::always_inline]] inline Handover resume(Task& task) { return detail::resume(task, false); }
+[[gnu::always_inline]] inline Handover resume(Task& task) {
+  return detail::resume(task, false, task.producerRegisters);
+}
+
+// Main task: resumes `task` as `resume` does, for a loop that resumes it again and again. It
+// holds the registers that the producer keeps across its switch in a member of its own, which the
+// compiler can keep in the main task's registers from one resume to the next, where `resume`
+// loads them from the task and stores them back. While a Resumer lives, resume the task through it
+// alone; its destructor leaves the registers in the task for the others.
+class Resumer {
+ public:
+  explicit Resumer(Task& task) : task_(task), kept_(task.producerRegisters) {}
+  Resumer(const Resumer&) = delete;
+  Resumer& operator=(const Resumer&) = delete;
+  ~Resumer() { task_.producerRegisters = kept_; }
+
+  [[gnu::always_inline]] Handover resume() { return detail::resume(task_, false, kept_); }
+
+ private:
+  Task& task_;
+  ProducerRegisters kept_;
+};
 
 // Producer: hands `handover` to the main task and runs it until it resumes the producer. Always
 // inlined, into one function that is never inlined itself, so that the producer switches at one
