@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cfenv>
+#include <cstdint>
 #include <exception>
 #include <memory>
 #include <stdexcept>
@@ -137,6 +138,68 @@ TEST(TaskTest, ARoundingModeThatASideRestoresBeforeItSwitchesStaysOnThatSide) {
 // Producer bodies that switch until they have switched kEnoughSwitches times, each catching what
 // its switch throws in another way. An unwinding that fails lets the body switch on, and so shows
 // as a count of switches rather than as a test that never ends.
+// Eight values at once, more than the registers that survive a switch, so that the compiler keeps
+// some of them in those registers and the rest on the stack.
+struct Held {
+  std::uint64_t v[8];
+};
+
+Held heldAtFirst(std::uint64_t seed) {
+  Held held{};
+  for (std::uint64_t& v : held.v) v = seed = seed * 6364136223846793005U + 1442695040888963407U;
+  return held;
+}
+
+[[gnu::always_inline]] inline void nextRound(Held& held) {
+  for (int i = 0; i < 8; ++i) held.v[i] = held.v[i] * 3 + held.v[(i + 1) % 8];
+}
+
+// Main task: overwrites, in its own frame, the registers that it keeps for the producer.
+[[gnu::always_inline]] inline void overwriteProducersRegisters() {
+#ifdef __x86_64__
+  asm volatile(
+      "movq $-1, %%rbx\n\tmovq $-1, %%r12\n\tmovq $-1, %%r13\n\t"
+      "movq $-1, %%r14\n\tmovq $-1, %%r15" ::
+          : "rbx", "r12", "r13", "r14", "r15");
+#endif
+}
+
+TEST(TaskTest, WhatTheProducerHoldsAcrossASwitchSurvivesTheMainTasksOwnWork) {
+  constexpr int kRounds = 6;
+  enum class ResumeBy { kTask, kResumer, kResumerThenTask };
+  for (const ResumeBy by : {ResumeBy::kTask, ResumeBy::kResumer, ResumeBy::kResumerThenTask}) {
+    volatile std::uint64_t seed = 12345;
+    Held want = heldAtFirst(seed);
+    for (int round = 0; round < kRounds; ++round) nextRound(want);
+    Held got{};
+    task::Task producer;
+    task::start(producer, kStackBytes, [&producer, &seed, &got] {
+      Held held = heldAtFirst(seed);
+      for (int round = 0; round < kRounds; ++round) {
+        task::suspend(producer, {});
+        nextRound(held);
+      }
+      got = held;
+    });
+    if (by != ResumeBy::kTask) {
+      task::Resumer resumer(producer);
+      for (int round = 0; !task::finished(producer) && (by == ResumeBy::kResumer || round < 2);
+           ++round) {
+        resumer.resume();
+        overwriteProducersRegisters();
+      }
+    }
+    while (!task::finished(producer)) {
+      task::resume(producer);
+      overwriteProducersRegisters();
+    }
+    for (int i = 0; i < 8; ++i) {
+      EXPECT_EQ(got.v[i], want.v[i])
+          << "value " << i << ", resumed by case " << static_cast<int>(by);
+    }
+  }
+}
+
 constexpr int kEnoughSwitches = 1000;
 
 struct Producer {
