@@ -63,19 +63,20 @@
 #define ARBOLADE_SWITCH_SAVE_RBX "movq %%rbx, 24+%c[from](%[sides])\n\t"
 #define ARBOLADE_SWITCH_LOAD_RBX "movq 24+%c[to](%[sides]), %%rbx\n\t"
 #define ARBOLADE_SWITCH_KEEPS_RBX 0
-#define ARBOLADE_SWITCH_RBX_OPERAND
+#define ARBOLADE_SWITCH_KEPT_OPERANDS "+r"(r13), "+r"(r14), "+r"(r15)
 #else
 #define ARBOLADE_SWITCH_SAVE_RBX
 #define ARBOLADE_SWITCH_LOAD_RBX
 #define ARBOLADE_SWITCH_KEEPS_RBX 1
-#define ARBOLADE_SWITCH_RBX_OPERAND , "+r"(rbx)
+#define ARBOLADE_SWITCH_KEPT_OPERANDS "+r"(r13), "+r"(r14), "+r"(r15), "+r"(rbx)
 #endif
 
 // Saves the running side into the record at offset `from` of `sides`, and resumes the side in the
-// record at offset `to`, in registers that only the switch touches. rax and rdx pass from the
+// record at offset `to`, in registers that only the switch touches. rsi and rdx pass from the
 // one side to the other unchanged: from the producer, the hand-over; from the main task, whether
 // the producer is to unwind, which it tests without a load. So does rdi, which holds `sides` on
-// both sides.
+// both sides. They are the registers of a call's first three arguments, so that the producer's
+// send, whose arguments they are, switches without a move.
 #define ARBOLADE_SWITCH                                                                     \
   "leaq 1f(%%rip), %%rcx\n\t"                                                               \
   "movq %%rsp, %c[from](%[sides])\n\t"                                                      \
@@ -90,7 +91,7 @@
 // that a switch restores (rsp, rbp, under clang rbx), those it names as operands and the producer's
 // callee-saved registers, which the main task names as operands at its own switch.
 #define ARBOLADE_SWITCH_CLOBBERS                                                                  \
-  "rcx", "rsi", "r8", "r9", "r10", "r11", "r12", "xmm0", "xmm1", "xmm2", "xmm3", "xmm4", "xmm5",  \
+  "rcx", "rax", "r8", "r9", "r10", "r11", "r12", "xmm0", "xmm1", "xmm2", "xmm3", "xmm4", "xmm5",  \
       "xmm6", "xmm7", "xmm8", "xmm9", "xmm10", "xmm11", "xmm12", "xmm13", "xmm14", "xmm15", "st", \
       "st(1)", "st(2)", "st(3)", "st(4)", "st(5)", "st(6)", "st(7)", "memory", "cc"
 
@@ -138,8 +139,7 @@ inline constexpr std::size_t kProducerSide = offsetof(SuspendedSides, producer);
   register void* rbx asm("rbx") = kept.rbx;
 #endif
   asm volatile(ARBOLADE_SWITCH
-               : "+a"(pointer), "=d"(size), "+r"(r13), "+r"(r14),
-                 "+r"(r15)ARBOLADE_SWITCH_RBX_OPERAND
+               : "+S"(pointer), "=d"(size), ARBOLADE_SWITCH_KEPT_OPERANDS
                : [sides] "D"(sides), [from] "i"(kMainSide), [to] "i"(kProducerSide)
                : ARBOLADE_SWITCH_CLOBBERS);
   kept.r13 = r13;
@@ -155,7 +155,7 @@ inline constexpr std::size_t kProducerSide = offsetof(SuspendedSides, producer);
 [[gnu::always_inline]] inline bool switchToMain(SuspendedSides* sides, void* pointer,
                                                 std::size_t size) {
   asm volatile(ARBOLADE_SWITCH
-               : "+a"(pointer), "+d"(size)
+               : "+S"(pointer), "+d"(size)
                : [sides] "D"(sides), [from] "i"(kProducerSide), [to] "i"(kMainSide)
                : ARBOLADE_SWITCH_CLOBBERS);
   return pointer != nullptr;
