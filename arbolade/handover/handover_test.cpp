@@ -33,7 +33,10 @@ std::vector<Plain> listsSent(const Plain& working) {
   IntegerList ary(working.begin(), working.end());
   startProducer(c, ary);
   std::vector<Plain> received;
-  while (const OwnedList h = permutation_queue::receive(c)) received.push_back(plain(h));
+  {
+    permutation_queue::Receiver receiver(c);
+    while (const OwnedList h = receiver.next()) received.push_back(plain(h));
+  }
   // A receive after the close keeps reporting it.
   EXPECT_FALSE(permutation_queue::receive(c));
   return received;
