@@ -6,22 +6,22 @@
 // that side's resume label. What one side hands to the other travels in two registers.
 //
 // The producer's callee-saved registers, r13 to r15 and under GCC rbx, are the main task's to keep:
-// the producer's switch leaves them as they are, so its send needs no frame that saves them, and
-// the main task hands them back unchanged at every switch to the producer. The main task's switch
-// takes them as operands bound to those registers, from a ProducerRegisters of its own: a
-// task::Resumer that a loop holds keeps them in registers from one switch to the next, and every
-// other resume loads them from the task's record and stores them back. Every register but those,
-// the ones a switch restores and the ones it names as operands is declared clobbered, so the
-// compiler keeps across a switch only what it has spilled, and spills only what is live. Nothing
-// is called and nothing returns across stacks, so the processor's return predictions stay in step;
-// that holds only while at most one side wraps its switch in a called function, so the producer's
-// switch is inlined into one function that is never inlined itself (the queue's send) and the main
-// task's into its loop.
+// the producer's switch leaves them as they are, so its send saves none of them, and the main task
+// hands them back unchanged at every switch to the producer. The main task's switch takes them as
+// operands bound to those registers, from a ProducerRegisters of its own: a task::Resumer that a
+// loop holds keeps them in registers from one switch to the next, and every other resume loads
+// them from the task's record and stores them back. Every other register, but those that a switch
+// restores or names as operands, is declared clobbered, so the compiler keeps across a switch only
+// what it has spilled, and spills only what is live. Nothing is called and nothing returns across
+// stacks, so the processor's return predictions stay in step; that holds only while at most one
+// side wraps its switch in a called function, so the producer's switch is inlined into one
+// function that is never inlined itself (the queue's send) and the main task's into its loop.
 //
 // GCC's manual does not promise that control may leave one asm statement and come back through
 // another. It holds here because each statement resumes at its own label with the stack it left,
-// and because everything that could be live in a register across the statement is either saved by
-// it or declared clobbered, so the compiler assumes nothing survives that does not.
+// and because everything that could be live in a register across the statement is saved by it,
+// handed back through its operands or declared clobbered, so the compiler assumes nothing survives
+// that does not.
 //
 // MXCSR and the x87 control word are not saved: each side leaves them at every switch as they were
 // when the task started (task.h), so there is nothing to restore. A side that kept a change across

@@ -135,9 +135,6 @@ TEST(TaskTest, ARoundingModeThatASideRestoresBeforeItSwitchesStaysOnThatSide) {
   EXPECT_TRUE(task::finished(producer));
 }
 
-// Producer bodies that switch until they have switched kEnoughSwitches times, each catching what
-// its switch throws in another way. An unwinding that fails lets the body switch on, and so shows
-// as a count of switches rather than as a test that never ends.
 // Eight values at once, more than the registers that survive a switch, so that the compiler keeps
 // some of them in those registers and the rest on the stack.
 struct Held {
@@ -200,6 +197,9 @@ TEST(TaskTest, WhatTheProducerHoldsAcrossASwitchSurvivesTheMainTasksOwnWork) {
   }
 }
 
+// Producer bodies that switch until they have switched kEnoughSwitches times, each catching what
+// its switch throws in another way. An unwinding that fails lets the body switch on, and so shows
+// as a count of switches rather than as a test that never ends.
 constexpr int kEnoughSwitches = 1000;
 
 struct Producer {
