@@ -163,7 +163,7 @@ Held heldAtFirst(std::uint64_t seed) {
 
 TEST(TaskTest, WhatTheProducerHoldsAcrossASwitchSurvivesTheMainTasksOwnWork) {
   constexpr int kRounds = 6;
-  enum class ResumeBy { kTask, kResumer, kResumerThenTask };
+  enum class ResumeBy : std::uint8_t { kTask, kResumer, kResumerThenTask };
   for (const ResumeBy by : {ResumeBy::kTask, ResumeBy::kResumer, ResumeBy::kResumerThenTask}) {
     volatile std::uint64_t seed = 12345;
     Held want = heldAtFirst(seed);
