@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "soundex/test_text.h"
 #include "soundex/tests/run_soundex.h"
+#include "soundex/tests/test_text.h"
 #include "tests/support/address_sanitizer.h"
 
 namespace {
