@@ -1,7 +1,8 @@
-// ARBOLADE_ASAN is 1 in a build with AddressSanitizer, else 0. Such a build must hear of every
-// switch between stacks (switch_annotations.h) and should see every allocation as its own.
-// arbolade's own code asks this header; the tests of both programs ask the same question of
-// tests/support/address_sanitizer.h, since neither program's code may lean on test code.
+// Twin of tests/support/address_sanitizer.h (a program's code leans on no test code, and the
+// test code that both programs share leans on neither program's code).
+// ARBOLADE_ASAN is 1 in a build with AddressSanitizer, else 0. Such a build must be told of
+// every switch between stacks, should see every allocation as its own, and leaves no room
+// for a limit on the address space, since its shadow memory reserves terabytes of it.
 #pragma once
 
 #ifdef __SANITIZE_ADDRESS__
