@@ -7,11 +7,11 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "arbolade/base/integer_list.h"
 #include "arbolade/handover/owned_list.h"
 #include "arbolade/handover/producer.h"
 #include "arbolade/heap_lines.h"
 #include "arbolade/integer_argument.h"
-#include "arbolade/integer_list.h"
 #include "arbolade/output.h"
 
 namespace best_floor {

@@ -13,7 +13,7 @@
 #include <emmintrin.h>
 #endif
 
-#include "arbolade/task/address_sanitizer.h"
+#include "arbolade/base/address_sanitizer.h"
 
 namespace list_blocks {
 

@@ -11,8 +11,8 @@
 #include <span>
 #include <utility>
 
+#include "arbolade/base/integer_list.h"
 #include "arbolade/handover/owned_list.h"
-#include "arbolade/integer_list.h"
 
 namespace producer_detail {
 

@@ -7,14 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "soundex/test_text.h"
 #include "soundex/tests/run_soundex.h"
+#include "soundex/tests/test_text.h"
 #include "tests/support/address_sanitizer.h"
 
 namespace {
 
 TEST(OutOfMemoryTest, EveryAddressSpaceLimitGivesTheKeyOrTheMessageNeverAnAbort) {
-#ifdef UNDER_ADDRESS_SANITIZER
+#if TESTS_ASAN
   GTEST_SKIP() << "AddressSanitizer reserves terabytes of address space for its shadow memory";
 #endif
   // The longest single argument Linux passes, 131071 bytes; the decoded name, its lower-cased
