@@ -5,17 +5,19 @@
 // pointer) and the address of its own resume label; then it loads the other side's and jumps to
 // that side's resume label. What one side hands to the other travels in two registers.
 //
-// The producer's callee-saved registers, r13 to r15 and under GCC rbx, are the main task's to keep:
-// the producer's switch leaves them as they are, so its send saves none of them, and the main task
-// hands them back unchanged at every switch to the producer. The main task's switch takes them as
-// operands bound to those registers, from a ProducerRegisters of its own: a task::Resumer that a
-// loop holds keeps them in registers from one switch to the next, and every other resume loads
-// them from the task's record and stores them back. Every other register, but those that a switch
-// restores or names as operands, is declared clobbered, so the compiler keeps across a switch only
-// what it has spilled, and spills only what is live. Nothing is called and nothing returns across
-// stacks, so the processor's return predictions stay in step; that holds only while at most one
-// side wraps its switch in a called function, so the producer's switch is inlined into one
-// function that is never inlined itself (the queue's send) and the main task's into its loop.
+// The producer's callee-saved registers, r12 to r15 and under GCC rbx, are the main task's to
+// keep: the producer's switch leaves them as they are, so its send saves none of them, and the main
+// task hands them back unchanged at every switch to the producer. The main task's switch takes them
+// as operands bound to those registers, from a ProducerRegisters of its own: a task::Resumer that a
+// loop holds keeps them in registers from one switch to the next (or spills what its loop needs),
+// and every other resume loads them from the task's record and stores them back. Every other
+// register, but those that a switch restores or names as operands, is declared clobbered, so the
+// compiler keeps across a switch only what it has spilled, and spills only what is live. Which
+// register is kept and which clobbered is said once, in ARBOLADE_SWITCH_REGISTERS. Nothing is
+// called and nothing returns across stacks, so the processor's return predictions stay in step;
+// that holds only while at most one side wraps its switch in a called function, so the producer's
+// switch is inlined into one function that is never inlined itself (the queue's send) and the main
+// task's into its loop.
 //
 // GCC's manual does not promise that control may leave one asm statement and come back through
 // another. It holds here because each statement resumes at its own label with the stack it left,
@@ -32,9 +34,9 @@
 // resume jumps to, starts with endbr64. A shadow stack cannot follow the switch, since the calls
 // and returns of both stacks would meet on the one shadow stack; so flags that ask for full
 // control-flow protection build arbolade with -fcf-protection=branch (task/CMakeLists.txt), and a
-// build that asks for shadow stacks alone uses Boost.Context's switch, as do AVX-512 builds (whose
-// extra registers the clobber list does not name) and every target but x86-64 Linux. The checks
-// below only guard that choice.
+// build that asks for shadow stacks alone uses Boost.Context's switch, as do builds whose compiler
+// may use registers that the clobber list does not name (AVX-512, APX, AMX) and every target but
+// x86-64 Linux. The checks below only guard that choice.
 #pragma once
 
 #include <cstddef>
@@ -88,7 +90,7 @@
 // clang-format off
 #define ARBOLADE_SWITCH_REGISTERS(KEPT, CLOBBERED) \
   CLOBBERED(rcx) CLOBBERED(rax) CLOBBERED(r8) CLOBBERED(r9) CLOBBERED(r10) CLOBBERED(r11) \
-  CLOBBERED(r12) KEPT(r13) KEPT(r14) KEPT(r15) ARBOLADE_SWITCH_RBX(KEPT)
+  KEPT(r12) KEPT(r13) KEPT(r14) KEPT(r15) ARBOLADE_SWITCH_RBX(KEPT)
 // clang-format on
 #define ARBOLADE_SWITCH_NOTHING(reg)
 #define ARBOLADE_SWITCH_CLOBBER(reg) #reg,
