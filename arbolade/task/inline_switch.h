@@ -59,7 +59,7 @@
 #error \
     "the inline task switch does not name APX registers: configure with ARBOLADE_TASK_SWITCH=auto"
 #endif
-#ifdef __AMX_TILE__
+#if defined(__AMX_TILE__) || defined(__AMXTILE__)  // clang 14 spells it the second way
 #error "the inline task switch does not name AMX tiles: configure with ARBOLADE_TASK_SWITCH=auto"
 #endif
 
