@@ -95,8 +95,8 @@
 #define ARBOLADE_SWITCH_NOTHING(reg)
 #define ARBOLADE_SWITCH_CLOBBER(reg) #reg,
 #define ARBOLADE_SWITCH_OPERAND(reg) , "+r"(reg)
-#define ARBOLADE_SWITCH_FIELD(reg) void* reg = nullptr;
-#define ARBOLADE_SWITCH_LOAD(reg) register void* reg asm(#reg) = kept.reg;
+#define ARBOLADE_SWITCH_FIELD(reg) Word reg = nullptr;
+#define ARBOLADE_SWITCH_LOAD(reg) register Word reg asm(#reg) = kept.reg;
 #define ARBOLADE_SWITCH_WRITE_BACK(reg) kept.reg = reg;
 
 // Saves the running side into the record at offset `from` of `sides`, and resumes the side in the
@@ -138,6 +138,9 @@ struct SuspendedSide {
   void* resumeAt = nullptr;
   void* rbx = nullptr;
 };
+
+// What one register holds, to the switch.
+using Word = void*;
 
 // The producer's callee-saved registers as it last left them, which the main task keeps for it.
 struct ProducerRegisters {
