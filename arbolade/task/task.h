@@ -1,8 +1,9 @@
 // The producer task: a function that runs beside the main task on the same thread, on a stack of
 // its own, each side running until it resumes the other. The switch between the stacks is one of
 // two, chosen when the build is configured (ARBOLADE_INLINE_SWITCH): the inline one
-// (inline_switch.h) for x86-64 Linux, or Boost.Context's fiber for other targets, AVX-512 builds
-// and builds that insist on shadow stacks.
+// (inline_switch.h) for x86-64 Linux, or Boost.Context's fiber for other targets, builds whose
+// compiler may use registers that the inline switch does not name (AVX-512, APX, AMX) and builds
+// that insist on shadow stacks.
 //
 // While a Resumer holds a task, the task is resumed through it alone: it keeps registers of the
 // producer's that the task's record then lacks. Any other resume, unwind or destruction of the task
@@ -81,7 +82,7 @@ namespace detail {
 // The forced unwinds of a producer's stack (task.cpp), kept at the top of that stack.
 struct UnwindRequests;
 
-// What a Task keeps to itself: the layer's functions work on it, its users never see it.
+// What a Task keeps to itself, in its one private member; the layer's own functions work on it.
 struct TaskState {
 #if ARBOLADE_INLINE_SWITCH
   // Where each side resumes while it is suspended; before the first switch, the producer's is the
