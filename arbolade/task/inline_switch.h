@@ -33,10 +33,10 @@
 // Under indirect-branch tracking every resume label, and the trampoline that a new task's first
 // resume jumps to, starts with endbr64. A shadow stack cannot follow the switch, since the calls
 // and returns of both stacks would meet on the one shadow stack; so flags that ask for full
-// control-flow protection build arbolade with -fcf-protection=branch (task/CMakeLists.txt), and a
-// build that asks for shadow stacks alone uses Boost.Context's switch, as do builds whose compiler
-// may use registers that the clobber list does not name (AVX-512, APX, AMX) and every target but
-// x86-64 Linux. The checks below only guard that choice.
+// control-flow protection build arbolade with -fcf-protection=branch (cmake/task_switch.cmake), and
+// a build that asks for shadow stacks alone uses Boost.Context's switch, as do builds whose
+// compiler may use registers that the clobber list does not name (AVX-512, APX, AMX) and every
+// target but x86-64 Linux. The checks below only guard that choice.
 #pragma once
 
 #include <cstddef>
@@ -156,7 +156,7 @@ inline constexpr std::size_t kMainSide = offsetof(SuspendedSides, main);
 inline constexpr std::size_t kProducerSide = offsetof(SuspendedSides, producer);
 
 // The offsets that ARBOLADE_SWITCH writes out; the producer's record after the main task's, as the
-// check of the binary's resume jumps reads them (switch_sites_check.cmake).
+// check of the binary's resume jumps reads them (task/checks/switch_sites_check.cmake).
 static_assert(offsetof(SuspendedSide, stackPointer) == 0 &&
               offsetof(SuspendedSide, framePointer) == 8 &&
               offsetof(SuspendedSide, resumeAt) == 16 && offsetof(SuspendedSide, rbx) == 24);
