@@ -6,8 +6,8 @@
 #
 # The switch is "inline" (one asm statement per switch site, task/inline_switch.h), "boost"
 # (Boost.Context's fiber, anywhere), or "auto", the inline one wherever it can run: x86-64 Linux
-# without AVX-512 and without shadow stacks alone. Asking for "inline" where it cannot run is an
-# error, so that a build that means to have the fast switch never falls back silently.
+# without AVX-512, APX or AMX and without shadow stacks alone. Asking for "inline" where it cannot
+# run is an error, so that a build that means to have the fast switch never falls back silently.
 set(ARBOLADE_TASK_SWITCH auto CACHE STRING "Task switch of arbolade: auto, inline or boost")
 set_property(CACHE ARBOLADE_TASK_SWITCH PROPERTY STRINGS auto inline boost)
 
@@ -28,7 +28,10 @@ endfunction()
 # shadow stack, which it cannot follow.
 set(shadowStackClaim [[defined(__CET__) && (__CET__ & 2)]])
 set(branchTrackingClaim [[defined(__CET__) && (__CET__ & 1)]])
-compilerMeets(inlineTarget "defined(__x86_64__) && defined(__linux__) && !defined(__AVX512F__)")
+# The register files that the inline switch's clobber list does not name: AVX-512's, APX's, AMX's
+# (__AMXTILE__ in clang 14).
+compilerMeets(inlineTarget "defined(__x86_64__) && defined(__linux__) && !defined(__AVX512F__) \
+&& !defined(__APX_F__) && !defined(__AMX_TILE__) && !defined(__AMXTILE__)")
 compilerMeets(shadowStacks "${shadowStackClaim}")
 compilerMeets(branchTracking "${branchTrackingClaim}")
 # Flags that ask for full protection can be given indirect-branch tracking alone; flags that ask
@@ -40,8 +43,8 @@ endif()
 
 if(ARBOLADE_TASK_SWITCH STREQUAL "inline")
   if(NOT inlineFits)
-    message(FATAL_ERROR "ARBOLADE_TASK_SWITCH=inline needs x86-64 Linux without AVX-512 or "
-      "-fcf-protection=return; use auto or boost")
+    message(FATAL_ERROR "ARBOLADE_TASK_SWITCH=inline needs x86-64 Linux without AVX-512, APX, "
+      "AMX or -fcf-protection=return; use auto or boost")
   endif()
   set(backend inline)
 elseif(ARBOLADE_TASK_SWITCH STREQUAL "boost")

@@ -168,6 +168,22 @@ TEST(HandoverTest, AQueueDestroyedMidRunUnwindsTheProducer) {
   }
 }
 
+TEST(HandoverDeathTest, AReceiveInsideAReceiversLoopIsRefused) {
+  // The Receiver holds the producer's registers; a receive on its own would hand the producer the
+  // stale ones in its task.
+  const auto receiveInsideTheLoop = [] {
+    PermutationQueue c;
+    IntegerList ary{1, 2, 3};
+    startProducer(c, ary);
+    permutation_queue::Receiver receiver(c);
+    while (const OwnedList h = receiver.next()) static_cast<void>(permutation_queue::receive(c));
+  };
+  EXPECT_DEATH(receiveInsideTheLoop(),
+               "^task: a second task::Resumer while a task::Resumer holds "
+               "the task; while a Resumer lives, resume the task through "
+               "it alone\n$");
+}
+
 TEST(HandoverTest, AFailingProducerClosesTheQueueAndTheReceiverRethrows) {
   // Memory that runs out in the producer task must reach the main task, after the lists that were
   // sent before it.

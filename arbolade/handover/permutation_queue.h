@@ -33,7 +33,8 @@ void send(PermutationQueue& c, std::int64_t* cpy, std::size_t n);
 inline void close(PermutationQueue& c) { c.closed = true; }
 
 // Main task: receives the lists one after another, holding the producer's registers from one
-// receive to the next (task::Resumer). While a Receiver lives, receive through it alone.
+// receive to the next (task::Resumer). While a Receiver lives, receive through it alone: another
+// receive, or the queue's end, ends the process with a message that names the rule (task.h).
 class Receiver {
  public:
   explicit Receiver(PermutationQueue& c) : c_(c), producer_(c.producer) {}
@@ -56,7 +57,8 @@ class Receiver {
   task::Resumer producer_;
 };
 
-// Main task: the next list, as a Receiver's next gives it, for a receive on its own.
+// Main task: the next list, as a Receiver's next gives it, for a receive on its own, while no
+// Receiver lives.
 inline OwnedList receive(PermutationQueue& c) { return Receiver(c).next(); }
 
 }  // namespace permutation_queue
