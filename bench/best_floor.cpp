@@ -19,11 +19,12 @@ namespace best_floor {
 // The "queue": hands each list straight to the main task's handling.
 struct DirectQueue {
   HeapLines& lines;
+  SpareBlock spare;
 };
 
 // The receiver owns the list from the send on, as in arbolade.
 [[gnu::noinline]] void send(DirectQueue& c, std::int64_t* cpy, std::size_t n) {
-  const OwnedList h(cpy, n);
+  const OwnedList h(cpy, n, c.spare);
   if (c.lines.takeArrangement(h.values()) != 0) std::exit(1);
 }
 
@@ -34,7 +35,7 @@ void close(DirectQueue& /*c*/) {}
 int main(int argc, char** argv) try {
   IntegerList ary = readIntegers(argc, argv);
   HeapLines lines({writeLine, nullptr}, ary.size());
-  best_floor::DirectQueue c{lines};
+  best_floor::DirectQueue c{lines, {}};
   outerGenerate(c, ary);
   return writeLine(summaryLine(lines.count())) == 0 ? 0 : 1;
 } catch (...) {
