@@ -230,6 +230,7 @@ TEST(HandoverTest, ReceivedListsAreTheReceiversOwn) {
     std::vector<Plain> want;
     plainHeaps(n, working, want, 24);
     std::vector<Plain> got;
+    got.reserve(held.size());
     for (const OwnedList& h : held) got.push_back(plain(h));
     EXPECT_EQ(got, want) << n << " values";
   }

@@ -93,7 +93,7 @@ class OwnedList {
   }
   OwnedList(const OwnedList&) = delete;
   OwnedList& operator=(const OwnedList&) = delete;
-  ~OwnedList() {
+  [[gnu::always_inline]] ~OwnedList() {
     if (values_ != nullptr) list_blocks::giveBack(*spare_, values_);
   }
 

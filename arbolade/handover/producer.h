@@ -44,13 +44,17 @@ template <std::size_t Count, typename Queue>
 [[gnu::noinline]] void generateStep(Queue& c, std::int64_t k, std::span<std::int64_t, Count> a) {
   using producer_detail::position;
   generate(c, k - 1, a);
-  for (std::int64_t i = 0; i < k - 1; ++i) {
-    if (k % 2 == 0) {
+  // The parity of k picks the exchange of every round: tested once, which only -O3 does of itself.
+  if (k % 2 == 0) {
+    for (std::int64_t i = 0; i < k - 1; ++i) {
       std::swap(a[position(i)], a[position(k - 1)]);
-    } else {
-      std::swap(a[0], a[position(k - 1)]);
+      generate(c, k - 1, a);
     }
-    generate(c, k - 1, a);
+  } else {
+    for (std::int64_t i = 0; i < k - 1; ++i) {
+      std::swap(a[0], a[position(k - 1)]);
+      generate(c, k - 1, a);
+    }
   }
 }
 
