@@ -20,13 +20,15 @@ struct PermutationQueue {
   // meanwhile goes nowhere.
   ~PermutationQueue();
 
-  task::Task producer;
+  task::Task producer;  // first, so that the queue's address is that of the task's switch record
   bool closed = false;
+  // The block of the list that the main task was done with last, for the producer's next copy.
+  SpareBlock spare;
 };
 
-// Producer: hands the `n` values at `cpy`, a block from newListCopy that the receiver owns from
-// here on, to the receiver; returns once the receiver has taken them. Never inlined: the
-// producer's only switch site.
+// Producer: hands the `n` values at `cpy`, a block from newListCopy with the queue's spare, that
+// the receiver owns from here on, to the receiver; returns once the receiver has taken them. Never
+// inlined: the producer's only switch site.
 void send(PermutationQueue& c, std::int64_t* cpy, std::size_t n);
 
 // Producer: no list follows. A waiting or later receive reports the close.
@@ -40,12 +42,13 @@ class Receiver {
   explicit Receiver(PermutationQueue& c) : c_(c), producer_(c.producer) {}
 
   // The next list, which the caller then owns, or an empty one once the queue is closed or the
-  // producer's body has ended. Rethrows what ended the producer, if anything did.
+  // producer's body has ended. Rethrows what ended the producer, if anything did. The list's block
+  // comes back to the queue as the producer's spare, so the list must not outlive the queue.
   [[gnu::always_inline]] OwnedList next() {
     if (!c_.closed) {
       const task::Handover sent = producer_.resume();
       if (sent.pointer != nullptr) [[likely]]
-        return {static_cast<std::int64_t*>(sent.pointer), sent.size};
+        return {static_cast<std::int64_t*>(sent.pointer), sent.size, c_.spare};
       c_.closed = true;
     }
     task::rethrowFailure(c_.producer);
