@@ -5,6 +5,7 @@
 
 #include <csignal>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -18,7 +19,7 @@ constexpr std::size_t kKiB = 1024;
 constexpr std::size_t kMiB = 1024 * kKiB;
 constexpr std::size_t kGiB = 1024 * kMiB;
 
-enum class Limit { AddressSpace, Data };
+enum class Limit : std::uint8_t { AddressSpace, Data };
 
 ChildOptions limitedTo(Limit kind, std::size_t bytes) {
   ChildOptions options;
