@@ -23,8 +23,12 @@ elseif(CMAKE_CROSSCOMPILING)
   set(optimisationBar "this is a cross build, and the training must run the program")
 elseif(multiConfig)
   set(optimisationBar "a multi-configuration generator builds more than one build type")
-elseif(NOT CMAKE_BUILD_TYPE MATCHES "^(None|Release|RelWithDebInfo|MinSizeRel)$")
-  set(optimisationBar "the build type is ${CMAKE_BUILD_TYPE}")
+else()
+  # As CMake reads a build type: whatever its case.
+  string(TOUPPER "${CMAKE_BUILD_TYPE}" buildType)
+  if(NOT buildType MATCHES "^(NONE|RELEASE|RELWITHDEBINFO|MINSIZEREL)$")
+    set(optimisationBar "the build type is ${CMAKE_BUILD_TYPE}")
+  endif()
 endif()
 
 # PGO: ARBOLADE_PGO_ON, what cmake/pgo.cmake acts on.
