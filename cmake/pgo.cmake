@@ -16,7 +16,8 @@ set(pgoTargets arbolade arbolade_core arbolade_handover arbolade_task heap)
 # VALUE as a bracket argument, which CMake reads back unchanged whatever it holds.
 function(bracketed result value)
   set(equals "")
-  while(value MATCHES "]${equals}]")
+  # Neither inside VALUE nor where it ends may the closing bracket be read.
+  while(value MATCHES "]${equals}(]|$)")
     string(APPEND equals "=")
   endwhile()
   set(${result} "[${equals}[${value}]${equals}]" PARENT_SCOPE)
