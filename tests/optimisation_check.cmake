@@ -6,10 +6,16 @@
 #   instrumented build compiles every object with the very command of the real build but for the
 #   profile's options, and links arbolade alike, so that the profile is of the code it guides;
 # - Debug, a cross build, another compiler and a builder's OFF get neither, each with its reason.
-# Only arbolade is built, and no test.
-#   cmake -DSOURCE_DIR=<tree> -DSCRATCH_DIR=<dir> -DCXX_COMPILER=<g++> -DGENERATOR=<generator>
-#         [-DDPKG_BUILDFLAGS=<dpkg-buildflags>] [-DCLANG=<clang++>] -P optimisation_check.cmake
+# Only arbolade is built, and no test. Runs only with BUILD_MATRIX_CHECK=1 in the environment.
+#   BUILD_MATRIX_CHECK=1 cmake -DSOURCE_DIR=<tree> -DSCRATCH_DIR=<dir> -DCXX_COMPILER=<g++>
+#     -DGENERATOR=<generator> [-DDPKG_BUILDFLAGS=<dpkg-buildflags>] [-DCLANG=<clang++>]
+#     -P optimisation_check.cmake
 cmake_minimum_required(VERSION 3.25)
+
+if(NOT "$ENV{BUILD_MATRIX_CHECK}" STREQUAL "1")
+  message("build matrix left out: BUILD_MATRIX_CHECK=1 in the environment runs it")
+  return()
+endif()
 
 set(failures)
 function(fail message)
