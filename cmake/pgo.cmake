@@ -23,10 +23,14 @@ function(bracketed result value)
   set(${result} "[${equals}[${value}]${equals}]" PARENT_SCOPE)
 endfunction()
 
+# Without value profiles: some of them record the addresses that pointers held in the training,
+# which the system places at random, so the profile, and the code it guides, would differ from one
+# build to the next and the package would not be reproducible.
 if(ARBOLADE_PGO_INSTRUMENT)
   foreach(target IN LISTS pgoTargets)
-    target_compile_options(${target} PRIVATE -fprofile-generate -fprofile-update=single)
-    target_link_options(${target} PRIVATE -fprofile-generate)
+    target_compile_options(${target} PRIVATE
+      -fprofile-generate -fno-profile-values -fprofile-update=single)
+    target_link_options(${target} PRIVATE -fprofile-generate -fno-profile-values)
   endforeach()
 elseif(ARBOLADE_PGO_ON)
   set(pgoFolder ${CMAKE_BINARY_DIR}/pgo)
@@ -99,8 +103,10 @@ elseif(ARBOLADE_PGO_ON)
   # without a profile, not for size.
   foreach(target IN LISTS pgoTargets)
     add_dependencies(${target} arbolade_profile)
-    target_compile_options(${target} PRIVATE -fprofile-use -fprofile-partial-training)
-    target_link_options(${target} PRIVATE -fprofile-use -fprofile-partial-training)
+    target_compile_options(${target} PRIVATE
+      -fprofile-use -fno-profile-values -fprofile-partial-training)
+    target_link_options(${target} PRIVATE
+      -fprofile-use -fno-profile-values -fprofile-partial-training)
     get_target_property(sources ${target} SOURCES)
     set_source_files_properties(${sources} TARGET_DIRECTORY ${target}
       PROPERTIES OBJECT_DEPENDS ${pgoStamp})
