@@ -96,6 +96,7 @@ elseif(ARBOLADE_PGO_ON)
       -DSTAMP=${pgoStamp} -DCACHE=${pgoCache} "-DGENERATOR=${CMAKE_GENERATOR}"
       -P ${PROJECT_SOURCE_DIR}/cmake/pgo_train.cmake
     DEPENDS ${pgoSources} ${pgoCache} ${PROJECT_SOURCE_DIR}/cmake/pgo_train.cmake
+      ${CMAKE_CURRENT_LIST_FILE}
     COMMENT "Training arbolade's profile with an instrumented build"
     VERBATIM)
   add_custom_target(arbolade_profile DEPENDS ${pgoStamp})
@@ -107,7 +108,11 @@ elseif(ARBOLADE_PGO_ON)
       -fprofile-use -fno-profile-values -fprofile-partial-training)
     target_link_options(${target} PRIVATE
       -fprofile-use -fno-profile-values -fprofile-partial-training)
+    # Each object is compiled again after each training. The target's sources are named relative
+    # to its own folder, which set_source_files_properties would take as relative to this one.
     get_target_property(sources ${target} SOURCES)
+    get_target_property(folder ${target} SOURCE_DIR)
+    list(TRANSFORM sources PREPEND ${folder}/ REGEX "^[^/]")
     set_source_files_properties(${sources} TARGET_DIRECTORY ${target}
       PROPERTIES OBJECT_DEPENDS ${pgoStamp})
   endforeach()
