@@ -127,6 +127,16 @@ foreach(case IN LISTS built)
     fail("${name}: the instrumented build builds arbolade otherwise than the real one:\n"
       "real:\n${realText}\ninstrumented:\n${instrumentedText}")
   endif()
+  # Each object that the profile guides is compiled again after each training.
+  if(GENERATOR STREQUAL "Ninja")
+    file(STRINGS ${folder}/build.ninja objects REGEX
+      "^build [^:]*\\.o: CXX_COMPILER__(arbolade|arbolade_core|arbolade_handover|arbolade_task|heap)_")
+    list(LENGTH objects count)
+    list(FILTER objects EXCLUDE REGEX " pgo/profile\\.stamp( |$)")
+    if(count EQUAL 0 OR objects)
+      fail("${name}: of ${count} objects, these do not depend on the profile:\n${objects}")
+    endif()
+  endif()
   string(FIND "${real}" "-flto" found)
   if((lto AND found EQUAL -1) OR (NOT lto AND NOT found EQUAL -1))
     fail("${name}: link-time optimisation is not ${lto}:\n${real}")
