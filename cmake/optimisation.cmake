@@ -1,21 +1,25 @@
-# The project's own optimisations, link-time (LTO) and profile-guided (PGO, cmake/pgo.cmake), in
-# every build that users run, not only in the presets: a native GCC build of type None, Release,
-# RelWithDebInfo or MinSizeRel gets both unless the builder turns them off. Elsewhere (another
-# compiler, a cross build, Debug, a multi-configuration generator) each falls back with a message,
-# since the profile was measured with GCC and its training runs the program on the build machine.
+# The project's own optimisations, link-time (LTO) and profile-guided (PGO, cmake/pgo.cmake), for
+# the builds that ask for them. Both are off by default: with arbolade's code shaped as it is (an
+# instance per count of values), each made it slower at -O2 and at -O3 alike (docs/BENCHMARK.md),
+# so that every build, a distribution's with its own flags included, gets the fastest code as it
+# stands. A builder who asks for them gets them where they can run; elsewhere (another compiler, a
+# cross build, Debug, a multi-configuration generator) `auto` falls back with a message, since the
+# profile was measured with GCC and its training runs the program on the build machine.
 #
-#   -DARBOLADE_PGO=OFF                        no profile; ON where it cannot run is an error
-#   -DCMAKE_INTERPROCEDURAL_OPTIMIZATION=OFF  no LTO; the builder's value, ON or OFF, always holds
+#   -DARBOLADE_PGO=auto                      the profile where it can run; ON there alone, else an
+#                                            error; OFF, the default, none
+#   -DCMAKE_INTERPROCEDURAL_OPTIMIZATION=ON  LTO; the builder's value, ON or OFF, always holds, and
+#                                            unset it follows the profile
 #
 # Included before any target is made, since CMAKE_INTERPROCEDURAL_OPTIMIZATION initialises each
 # target's property.
 
-set(ARBOLADE_PGO auto CACHE STRING
+set(ARBOLADE_PGO OFF CACHE STRING
   "Optimise arbolade with a profile of a training run at build time: auto (on where it can run: \
-a native GCC build of type None, Release, RelWithDebInfo or MinSizeRel), ON or OFF")
+a native GCC build of type None, Release, RelWithDebInfo or MinSizeRel), ON or OFF (the default)")
 set_property(CACHE ARBOLADE_PGO PROPERTY STRINGS auto ON OFF)
 
-# Why the defaults do not hold in this build, or empty where they do.
+# Why the profile cannot run in this build, or empty where it can.
 set(optimisationBar "")
 if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   set(optimisationBar "the compiler is ${CMAKE_CXX_COMPILER_ID}, not GCC")
@@ -51,15 +55,15 @@ else()
   message(STATUS "arbolade profile-guided optimisation: off, as ARBOLADE_PGO is ${ARBOLADE_PGO}")
 endif()
 
-# LTO: the builder's CMAKE_INTERPROCEDURAL_OPTIMIZATION, set or cleared, wins; otherwise on where
-# the defaults hold and the toolchain can link it.
+# LTO: the builder's CMAKE_INTERPROCEDURAL_OPTIMIZATION, set or cleared, wins; otherwise on with
+# the profile, with which it was measured, where the toolchain can link it.
 if(DEFINED CMAKE_INTERPROCEDURAL_OPTIMIZATION)
   if(CMAKE_INTERPROCEDURAL_OPTIMIZATION)
     message(STATUS "link-time optimisation: on, as CMAKE_INTERPROCEDURAL_OPTIMIZATION asks")
   else()
     message(STATUS "link-time optimisation: off, as CMAKE_INTERPROCEDURAL_OPTIMIZATION asks")
   endif()
-elseif(optimisationBar STREQUAL "")
+elseif(ARBOLADE_PGO_ON)
   include(CheckIPOSupported)
   check_ipo_supported(RESULT ltoSupported OUTPUT ltoOutput LANGUAGES CXX)
   if(ltoSupported)
@@ -70,5 +74,6 @@ elseif(optimisationBar STREQUAL "")
     message(STATUS "link-time optimisation: off, as the toolchain cannot link it: ${ltoOutput}")
   endif()
 else()
-  message(STATUS "link-time optimisation: off, as ${optimisationBar}")
+  message(STATUS "link-time optimisation: off, as the profile is (-DCMAKE_INTERPROCEDURAL_OPTIMIZATION=ON "
+    "turns it on)")
 endif()

@@ -1,11 +1,12 @@
 # Configures the project afresh in SCRATCH_DIR as packagers do, and checks what each build gets of
 # the project's link-time and profile-guided optimisation (cmake/optimisation.cmake):
-# - each optimised build type, with a packager's flags (dpkg-buildflags' in the environment, flags
+# - each optimised build type that asks for the profile (ARBOLADE_PGO=auto), with a packager's flags (dpkg-buildflags' in the environment, flags
 #   of the build type's own, linker flags, -fcf-protection and the task switch's options under it),
 #   builds arbolade with both, or with the profile alone where the builder turned LTO off; its
 #   instrumented build compiles every object with the very command of the real build but for the
 #   profile's options, and links arbolade alike, so that the profile is of the code it guides;
-# - Debug, a cross build, another compiler and a builder's OFF get neither, each with its reason.
+# - Debug, a cross build and another compiler that ask for it, a builder's OFF and a build that
+#   asks for nothing get neither, each with its reason.
 # Only arbolade is built, and no test. Runs only with BUILD_MATRIX_CHECK=1 in the environment.
 #   BUILD_MATRIX_CHECK=1 cmake -DSOURCE_DIR=<tree> -DSCRATCH_DIR=<dir> -DCXX_COMPILER=<g++>
 #     -DGENERATOR=<generator> [-DDPKG_BUILDFLAGS=<dpkg-buildflags>] [-DCLANG=<clang++>]
@@ -86,10 +87,10 @@ endif()
 # The builds made: name | LTO expected | further cache settings. The first and the third take
 # dpkg-buildflags' flags from the environment where dpkg-buildflags is installed.
 set(built
-  "None|ON|-DCMAKE_BUILD_TYPE=None"
-  "Release|ON|-DCMAKE_BUILD_TYPE=Release|-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG"
-  "RelWithDebInfo|ON|-DCMAKE_BUILD_TYPE=RelWithDebInfo|-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g -DNDEBUG -fno-omit-frame-pointer|-DCMAKE_EXE_LINKER_FLAGS_RELWITHDEBINFO=-Wl,-O1"
-  "MinSizeRel|OFF|-DCMAKE_BUILD_TYPE=MinSizeRel|-DCMAKE_CXX_FLAGS=-fcf-protection|-DCMAKE_INTERPROCEDURAL_OPTIMIZATION=OFF")
+  "None|ON|-DCMAKE_BUILD_TYPE=None|-DARBOLADE_PGO=auto"
+  "Release|ON|-DCMAKE_BUILD_TYPE=Release|-DARBOLADE_PGO=auto|-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG"
+  "RelWithDebInfo|ON|-DCMAKE_BUILD_TYPE=RelWithDebInfo|-DARBOLADE_PGO=auto|-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g -DNDEBUG -fno-omit-frame-pointer|-DCMAKE_EXE_LINKER_FLAGS_RELWITHDEBINFO=-Wl,-O1"
+  "MinSizeRel|OFF|-DCMAKE_BUILD_TYPE=MinSizeRel|-DARBOLADE_PGO=auto|-DCMAKE_CXX_FLAGS=-fcf-protection|-DCMAKE_INTERPROCEDURAL_OPTIMIZATION=OFF")
 foreach(case IN LISTS built)
   string(REPLACE "|" ";" fields "${case}")
   list(POP_FRONT fields name lto)
@@ -157,11 +158,12 @@ endforeach()
 
 # Configured only: name | compiler | the reason the configure gives | further cache settings.
 set(plain
-  "Debug|${CXX_COMPILER}|the build type is Debug|-DCMAKE_BUILD_TYPE=Debug"
+  "default|${CXX_COMPILER}|ARBOLADE_PGO is OFF|-DCMAKE_BUILD_TYPE=None"
+  "Debug|${CXX_COMPILER}|the build type is Debug|-DCMAKE_BUILD_TYPE=Debug|-DARBOLADE_PGO=auto"
   "turned off|${CXX_COMPILER}|ARBOLADE_PGO is OFF|-DCMAKE_BUILD_TYPE=None|-DARBOLADE_PGO=OFF|-DCMAKE_INTERPROCEDURAL_OPTIMIZATION=OFF"
-  "cross|${CXX_COMPILER}|this is a cross build|-DCMAKE_BUILD_TYPE=Release|-DCMAKE_SYSTEM_NAME=Linux")
+  "cross|${CXX_COMPILER}|this is a cross build|-DCMAKE_BUILD_TYPE=Release|-DARBOLADE_PGO=auto|-DCMAKE_SYSTEM_NAME=Linux")
 if(CLANG)
-  list(APPEND plain "clang|${CLANG}|the compiler is Clang|-DCMAKE_BUILD_TYPE=Release")
+  list(APPEND plain "clang|${CLANG}|the compiler is Clang|-DCMAKE_BUILD_TYPE=Release|-DARBOLADE_PGO=auto")
 endif()
 set(gcc ${CXX_COMPILER})
 foreach(case IN LISTS plain)
