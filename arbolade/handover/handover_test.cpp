@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <new>
 #include <span>
@@ -121,6 +123,22 @@ TEST(HandoverTest, DeepListRunsOnTheProducersStack) {
   ASSERT_TRUE(second);
   EXPECT_EQ(second.values()[0], original[1]);
   EXPECT_EQ(second.values()[1], original[0]);
+}
+
+TEST(HandoverTest, AProducerStackGrowsWithItsLevelsOrCannotBeHad) {
+  // Never a size that wrapped around, as n * 1024 does where size_t has 32 bits.
+  constexpr std::size_t kMost = std::numeric_limits<std::size_t>::max();
+  for (const std::size_t n :
+       {std::size_t{0}, std::size_t{4} << 20, kMost / 4096, kMost / 1024, kMost / 2, kMost}) {
+    try {
+      const std::size_t bytes = producerStackBytes(n);
+      EXPECT_GE(bytes / 256, n) << n;
+      EXPECT_LE(bytes, kMost / 2) << n << ": the task's additions could wrap it around";
+    } catch (const std::bad_alloc&) {
+      EXPECT_GT(n, kMost / 4096) << n
+                                 << ": refused, though it fits in a quarter of the address space";
+    }
+  }
 }
 
 // Producer bodies that send for ever.
