@@ -3,14 +3,16 @@
 # tests are built for, and where each one's libraries can be had.
 
 # amd64 is built natively, the others with Debian's cross compilers and run under qemu-user.
+# shellcheck disable=SC2034
 portArchitectures=(amd64 arm64 armel armhf i386 ppc64el riscv64 s390x)
+# Those that scripts/test runs besides amd64, and so CI: a 64-bit, a 32-bit and a big-endian one.
+# shellcheck disable=SC2034
+testedPorts=(arm64 armhf s390x)
 
-# Whether ARCH's libraries cannot be installed here through multiarch, so that its tests run in a
-# Debian 13 chroot instead. On Debian 12 a multiarch package must have the host's version, and the
-# host's libc6 comes from the security archive, which builds no armel or s390x; Debian 12 has no
-# riscv64 at all.
+# Whether ARCH's libraries cannot be had here, so that its tests run in a Debian 13 chroot
+# instead: Debian 12 has no riscv64 packages. (The others come from Debian 12's packages.)
 needsDebian13Chroot() {
   local codename
   codename=$(. /etc/os-release 2>/dev/null && echo "${VERSION_CODENAME:-}")
-  [ "$codename" = bookworm ] && case $1 in armel | s390x | riscv64) true ;; *) false ;; esac
+  [ "$codename" = bookworm ] && [ "$1" = riscv64 ]
 }

@@ -1,7 +1,8 @@
-# Cross-compiles for 32-bit Arm Linux with software floating point, Debian's armel, with crossbuild-essential-armel: see
-# linux-cross.cmake.
+# Cross-compiles for 32-bit Arm Linux with software floating point, Debian's armel: see linux-cross.cmake.
 #
-#   ARBOLADE_PORT=armel cmake --preset port    (or -DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/armel.cmake)
+#   ARBOLADE_PORT=armel cmake --preset port
+#   (or -DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/armel.cmake)
+set(crossArch armel)
 set(CMAKE_SYSTEM_PROCESSOR arm)
 set(crossTriplet arm-linux-gnueabi)
 set(crossMultiarch arm-linux-gnueabi)

@@ -1,7 +1,8 @@
-# Cross-compiles for 64-bit little-endian POWER Linux, Debian's ppc64el, with crossbuild-essential-ppc64el: see
-# linux-cross.cmake.
+# Cross-compiles for 64-bit little-endian POWER Linux, Debian's ppc64el: see linux-cross.cmake.
 #
-#   ARBOLADE_PORT=ppc64el cmake --preset port    (or -DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/ppc64el.cmake)
+#   ARBOLADE_PORT=ppc64el cmake --preset port
+#   (or -DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/ppc64el.cmake)
+set(crossArch ppc64el)
 set(CMAKE_SYSTEM_PROCESSOR ppc64le)
 set(crossTriplet powerpc64le-linux-gnu)
 set(crossMultiarch powerpc64le-linux-gnu)

@@ -1,7 +1,8 @@
-# Cross-compiles for 64-bit RISC-V Linux, Debian's riscv64, with crossbuild-essential-riscv64: see
-# linux-cross.cmake.
+# Cross-compiles for 64-bit RISC-V Linux, Debian's riscv64: see linux-cross.cmake.
 #
-#   ARBOLADE_PORT=riscv64 cmake --preset port    (or -DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/riscv64.cmake)
+#   ARBOLADE_PORT=riscv64 cmake --preset port
+#   (or -DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/riscv64.cmake)
+set(crossArch riscv64)
 set(CMAKE_SYSTEM_PROCESSOR riscv64)
 set(crossTriplet riscv64-linux-gnu)
 set(crossMultiarch riscv64-linux-gnu)

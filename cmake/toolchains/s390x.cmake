@@ -1,7 +1,8 @@
-# Cross-compiles for 64-bit IBM Z Linux (big-endian), Debian's s390x, with crossbuild-essential-s390x: see
-# linux-cross.cmake.
+# Cross-compiles for 64-bit IBM Z Linux, big-endian, Debian's s390x: see linux-cross.cmake.
 #
-#   ARBOLADE_PORT=s390x cmake --preset port    (or -DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/s390x.cmake)
+#   ARBOLADE_PORT=s390x cmake --preset port
+#   (or -DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/s390x.cmake)
+set(crossArch s390x)
 set(CMAKE_SYSTEM_PROCESSOR s390x)
 set(crossTriplet s390x-linux-gnu)
 set(crossMultiarch s390x-linux-gnu)
