@@ -25,14 +25,13 @@ HeapLines::HeapLines(Output output, std::size_t valuesPerList)
       arrangementsPerCheck_(arrangementsPerCheck(valuesPerList)),
       untilReaderCheck_(arrangementsPerCheck_) {}
 
-int HeapLines::takeArrangement(std::span<const std::int64_t> h) {
-  if (--untilReaderCheck_ == 0) {
-    untilReaderCheck_ = arrangementsPerCheck_;
-    const int error = output_.readerGone == nullptr ? 0 : output_.readerGone();
-    if (error != 0) return error;
-  }
+int HeapLines::checkReader() {
+  untilReaderCheck_ = arrangementsPerCheck_;
+  return output_.readerGone == nullptr ? 0 : output_.readerGone();
+}
+
+int HeapLines::takeHeap(std::span<const std::int64_t> h) {
   const heap::Heap hp{h};
-  if (!heap::IsHeap(hp)) return 0;
   const std::string stringRep = listText(h);
   const bool ok = seen_.contains(stringRep);
   if (ok) return 0;

@@ -7,6 +7,7 @@
 #include <span>
 #include <string>
 
+#include "arbolade/heap/types.h"
 #include "arbolade/output.h"
 #include "arbolade/text_set.h"
 
@@ -16,14 +17,30 @@ class HeapLines {
   // Before the first of the lists of `valuesPerList` values arrives.
   HeapLines(Output output, std::size_t valuesPerList);
 
-  // The handling of one received list `h`. Returns 0, or the errno of the write that failed or
-  // that a gone reader would make the next write fail with.
-  [[nodiscard]] int takeArrangement(std::span<const std::int64_t> h);
+  // The handling of one received list `h`, of Count values (any count for std::dynamic_extent).
+  // Returns 0, or the errno of the write that failed or that a gone reader would make the next
+  // write fail with. Expanded in the main task's loop, which has an instance per count, so that
+  // the max-heap test that most lists fail is a run of comparisons at constant positions.
+  template <std::size_t Count>
+  [[nodiscard, gnu::always_inline]] int takeArrangement(std::span<const std::int64_t, Count> h) {
+    if (--untilReaderCheck_ == 0) [[unlikely]] {
+      if (const int error = checkReader(); error != 0) return error;
+    }
+    if (!heap::IsHeap(h)) [[likely]]
+      return 0;
+    return takeHeap(h);
+  }
 
   // The heap lines written so far.
   std::int64_t count() const { return count_; }
 
  private:
+  // Starts the countdown to the next look for a gone reader, and looks: what takeArrangement
+  // returns for it.
+  int checkReader();
+  // The rest of the handling of `h`, a max-heap.
+  int takeHeap(std::span<const std::int64_t> h);
+
   Output output_;
   TextSet seen_;
   std::int64_t count_ = 0;

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string_view>
 
-#include "arbolade/integer_list.h"
+#include "arbolade/base/integer_list.h"
 
 // Accepts an optional single '+' or '-', then one or more ASCII digits and nothing else, whose
 // value lies in the signed 64-bit range; leading zeros are allowed. Anything else gives no value.

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "arbolade/integer_list.h"
+#include "arbolade/base/integer_list.h"
 #include "arbolade/output.h"
 
 // How a run ended: the count of heap lines reached, and the errno of the write that ended the run

@@ -15,8 +15,8 @@
 #include <utility>
 #include <vector>
 
+#include "arbolade/base/integer_list.h"
 #include "arbolade/integer_argument.h"
-#include "arbolade/integer_list.h"
 #include "arbolade/main_task.h"
 #include "fuzz/property.h"
 

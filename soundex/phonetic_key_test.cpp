@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "soundex/test_text.h"
+#include "soundex/tests/test_text.h"
 
 namespace {
 

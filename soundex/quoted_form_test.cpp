@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "soundex/test_text.h"
+#include "soundex/tests/test_text.h"
 
 namespace {
 

@@ -1,23 +1,62 @@
 #include "soundex/sound_alikes.h"
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
-#include <unordered_map>
+#include <initializer_list>
 
 namespace {
 
-// Built before main runs and only read afterwards.
-const std::unordered_map<Character, CharacterList> soundAlikes = {
-    {'c', {'k', 's', 'q'}}, {'k', {'c', 'q'}}, {'q', {'c', 'k'}}, {'g', {'j'}}, {'j', {'g'}},
+// One slot of the table: a character and its sound-alikes. A free slot has none, so a lookup that
+// ends on one yields the empty list with no test of its own.
+struct Entry {
+  Character key = 0;
+  std::span<const Character> alikes;
 };
+
+// A power of two, and more than the entries, so that every probe sequence meets a free slot.
+constexpr std::size_t kSlots = 16;
+using Table = std::array<Entry, kSlots>;
+
+constexpr std::size_t slotOf(Character character) {
+  return static_cast<std::uint32_t>(character) % kSlots;
+}
+
+// A hash map with open addressing and linear probing, filled in the order of `entries`.
+constexpr Table tableOf(std::initializer_list<Entry> entries) {
+  Table table{};
+  for (const Entry& entry : entries) {
+    std::size_t slot = slotOf(entry.key);
+    while (!table[slot].alikes.empty()) slot = (slot + 1) % kSlots;
+    table[slot] = entry;
+  }
+  return table;
+}
+
+constexpr Character kAlikesOfC[] = {'k', 's', 'q'};
+constexpr Character kAlikesOfK[] = {'c', 'q'};
+constexpr Character kAlikesOfQ[] = {'c', 'k'};
+constexpr Character kAlikesOfG[] = {'j'};
+constexpr Character kAlikesOfJ[] = {'g'};
+
+// Filled when the program is compiled and only read at run time: nothing is allocated for it
+// before main, where a lack of memory could only end in std::terminate.
+constexpr Table soundAlikes = tableOf({
+    {'c', kAlikesOfC},
+    {'k', kAlikesOfK},
+    {'q', kAlikesOfQ},
+    {'g', kAlikesOfG},
+    {'j', kAlikesOfJ},
+});
 
 }  // namespace
 
 std::span<const Character> soundAlikesOf(Character character) {
-  const auto entry = soundAlikes.find(character);
-  if (entry == soundAlikes.end()) return {};
-  return entry->second;
+  for (std::size_t slot = slotOf(character);; slot = (slot + 1) % kSlots) {
+    const Entry& entry = soundAlikes[slot];
+    if (entry.key == character || entry.alikes.empty()) return entry.alikes;
+  }
 }
 
 CharacterList removeConsecutive(std::span<const Character> characters) {

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "soundex/test_text.h"
+#include "soundex/tests/test_text.h"
 
 namespace {
 

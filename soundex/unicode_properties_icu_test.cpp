@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <string>
 
-#include "soundex/test_text.h"
+#include "soundex/tests/test_text.h"
 #include "soundex/unicode_properties.h"
 #include "soundex/unicode_tables.h"
 

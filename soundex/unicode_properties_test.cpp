@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <string>
 
-#include "soundex/test_text.h"
+#include "soundex/tests/test_text.h"
 #include "soundex/unicode_tables.h"
 
 namespace {

@@ -16,7 +16,7 @@ void send(PermutationQueue& c, std::int64_t* cpy, std::size_t n) {
 PermutationQueue::~PermutationQueue() {
   while (task::waitsInASwitch(producer)) {
     const task::Handover sent = task::unwind(producer);
-    const OwnedList dropped(static_cast<std::int64_t*>(sent.pointer), sent.size);
+    const OwnedList dropped(static_cast<std::int64_t*>(sent.pointer), sent.size, spare);
   }
 }
 

@@ -20,31 +20,35 @@ struct PermutationQueue {
   // meanwhile goes nowhere.
   ~PermutationQueue();
 
-  task::Task producer;
+  task::Task producer;  // first, so that the queue's address is that of the task's switch record
   bool closed = false;
+  // The block of the list that the main task was done with last, for the producer's next copy.
+  SpareBlock spare;
 };
 
-// Producer: hands the `n` values at `cpy`, a block from newListCopy that the receiver owns from
-// here on, to the receiver; returns once the receiver has taken them. Never inlined: the
-// producer's only switch site.
+// Producer: hands the `n` values at `cpy`, a block from newListCopy with the queue's spare, that
+// the receiver owns from here on, to the receiver; returns once the receiver has taken them. Never
+// inlined: the producer's only switch site.
 void send(PermutationQueue& c, std::int64_t* cpy, std::size_t n);
 
 // Producer: no list follows. A waiting or later receive reports the close.
 inline void close(PermutationQueue& c) { c.closed = true; }
 
 // Main task: receives the lists one after another, holding the producer's registers from one
-// receive to the next (task::Resumer). While a Receiver lives, receive through it alone.
+// receive to the next (task::Resumer). While a Receiver lives, receive through it alone: another
+// receive, or the queue's end, ends the process with a message that names the rule (task.h).
 class Receiver {
  public:
   explicit Receiver(PermutationQueue& c) : c_(c), producer_(c.producer) {}
 
   // The next list, which the caller then owns, or an empty one once the queue is closed or the
-  // producer's body has ended. Rethrows what ended the producer, if anything did.
+  // producer's body has ended. Rethrows what ended the producer, if anything did. The list's block
+  // comes back to the queue as the producer's spare, so the list must not outlive the queue.
   [[gnu::always_inline]] OwnedList next() {
     if (!c_.closed) {
       const task::Handover sent = producer_.resume();
       if (sent.pointer != nullptr) [[likely]]
-        return {static_cast<std::int64_t*>(sent.pointer), sent.size};
+        return {static_cast<std::int64_t*>(sent.pointer), sent.size, c_.spare};
       c_.closed = true;
     }
     task::rethrowFailure(c_.producer);
@@ -56,7 +60,8 @@ class Receiver {
   task::Resumer producer_;
 };
 
-// Main task: the next list, as a Receiver's next gives it, for a receive on its own.
+// Main task: the next list, as a Receiver's next gives it, for a receive on its own, while no
+// Receiver lives.
 inline OwnedList receive(PermutationQueue& c) { return Receiver(c).next(); }
 
 }  // namespace permutation_queue

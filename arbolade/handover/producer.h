@@ -3,7 +3,7 @@
 //
 // The queue is a template parameter so that the benchmark can run this very code with a queue
 // whose send calls the main task's handling directly; `send` and `close` are found beside the
-// queue's type (permutation_queue.h for arbolade's own).
+// queue's type (permutation_queue.h for arbolade's own), and its SpareBlock is its member `spare`.
 #pragma once
 
 #include <cstddef>
@@ -11,8 +11,8 @@
 #include <span>
 #include <utility>
 
+#include "arbolade/base/integer_list.h"
 #include "arbolade/handover/owned_list.h"
-#include "arbolade/integer_list.h"
 
 namespace producer_detail {
 
@@ -20,34 +20,41 @@ inline std::size_t position(std::int64_t i) { return static_cast<std::size_t>(i)
 
 }  // namespace producer_detail
 
-template <typename Queue>
-void generateStep(Queue& c, std::int64_t k, std::span<std::int64_t> a);
+template <std::size_t Count, typename Queue>
+void generateStep(Queue& c, std::int64_t k, std::span<std::int64_t, Count> a);
 
 // Sends k! lists, one per arrangement of the first `k` positions of `a` (1 <= k <= n), each a
 // copy of all n values. Exchanges are never undone: `a` is left as the last exchange made it.
-// `a` is a view of the working list, held in registers across the sends. Expanded where it is
-// called, so that the base case, one arrangement, costs no call of its own; k > 1 is the step.
-template <typename Queue>
-[[gnu::always_inline]] inline void generate(Queue& c, std::int64_t k, std::span<std::int64_t> a) {
+// `a` is a view of the working list, held in registers across the sends; its count is a
+// constant of the instance up to kMostFixedCount (owned_list.h), std::dynamic_extent past it.
+// Expanded where it is called, so that the base case, one arrangement, costs no call of its own;
+// k > 1 is the step.
+template <std::size_t Count, typename Queue>
+[[gnu::always_inline]] inline void generate(Queue& c, std::int64_t k,
+                                            std::span<std::int64_t, Count> a) {
   if (k == 1) {
-    send(c, newListCopy(a), a.size());
+    send(c, newListCopy<Count>(c.spare, a), a.size());
     return;
   }
   generateStep(c, k, a);
 }
 
 // generate for k > 1.
-template <typename Queue>
-[[gnu::noinline]] void generateStep(Queue& c, std::int64_t k, std::span<std::int64_t> a) {
+template <std::size_t Count, typename Queue>
+[[gnu::noinline]] void generateStep(Queue& c, std::int64_t k, std::span<std::int64_t, Count> a) {
   using producer_detail::position;
   generate(c, k - 1, a);
-  for (std::int64_t i = 0; i < k - 1; ++i) {
-    if (k % 2 == 0) {
+  // The parity of k picks the exchange of every round: tested once, which only -O3 does of itself.
+  if (k % 2 == 0) {
+    for (std::int64_t i = 0; i < k - 1; ++i) {
       std::swap(a[position(i)], a[position(k - 1)]);
-    } else {
-      std::swap(a[0], a[position(k - 1)]);
+      generate(c, k - 1, a);
     }
-    generate(c, k - 1, a);
+  } else {
+    for (std::int64_t i = 0; i < k - 1; ++i) {
+      std::swap(a[0], a[position(k - 1)]);
+      generate(c, k - 1, a);
+    }
   }
 }
 
@@ -55,7 +62,12 @@ template <typename Queue>
 // list has no arrangement to send; the queue is closed at once.
 template <typename Queue>
 void outerGenerate(Queue& c, IntegerList& ary) {
-  if (!ary.empty()) generate(c, static_cast<std::int64_t>(ary.size()), std::span(ary));
+  if (!ary.empty()) {
+    forValueCount(ary.size(), [&c, &ary]<std::size_t Count>() {
+      generate(c, static_cast<std::int64_t>(ary.size()),
+               std::span<std::int64_t, Count>(ary.data(), ary.size()));
+    });
+  }
   close(c);
 }
 

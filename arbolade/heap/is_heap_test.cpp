@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <limits>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "arbolade/heap/types.h"
@@ -82,6 +83,68 @@ TEST(IsHeapTest, AgreesWithTheParentRuleOnEveryArrangement) {
       bool want = true;
       for (std::size_t j = 1; j < n; ++j) want = want && list[j] <= list[(j - 1) / 2];
       ASSERT_EQ(IsHeap(Heap{list}), want) << ::testing::PrintToString(list);
+    }
+  }
+}
+
+// "Each element <= its parent", plainly.
+bool followsTheParentRule(const List& list) {
+  for (std::size_t j = 1; j < list.size(); ++j) {
+    if (list[j] > list[(j - 1) / 2]) return false;
+  }
+  return true;
+}
+
+// Lists of `n` values to judge: a heap of distinct values, then for each position after the
+// first that heap with that one value raised above its parent, or put level with it; and a few
+// hundred lists of values 0 to 2 drawn by a fixed generator.
+std::vector<List> listsToJudge(std::size_t n) {
+  std::vector<List> lists;
+  List heap(n);
+  for (std::size_t i = 0; i < n; ++i) heap[i] = static_cast<std::int64_t>(3 * (n - i)) - 20;
+  lists.push_back(heap);
+  for (std::size_t j = 1; j < n; ++j) {
+    List raised = heap;
+    raised[j] = heap[(j - 1) / 2] + 1;
+    lists.push_back(raised);
+    List level = heap;
+    level[j] = heap[(j - 1) / 2];
+    lists.push_back(level);
+  }
+  std::uint64_t state = 0x9e3779b97f4a7c15U ^ n;
+  for (int drawn = 0; drawn < 300; ++drawn) {
+    List list(n);
+    for (auto& v : list) {
+      state = state * 6364136223846793005U + 1442695040888963407U;
+      v = static_cast<std::int64_t>((state >> 33) % 3);
+    }
+    lists.push_back(list);
+  }
+  return lists;
+}
+
+TEST(IsHeapTest, EveryCountKnownWhenCompilingAgreesWithTheParentRule) {
+  // The instance of each count, whose walk is unfolded at constant positions, and the code of
+  // any count past the last instance. Each list is a vector of its own size, so that a read
+  // past it is one past an allocation, which AddressSanitizer reports.
+  []<std::size_t... N>(std::index_sequence<N...>) {
+    const auto check = [](auto count) {
+      constexpr std::size_t kCount = decltype(count)::value;
+      for (const List& list : listsToJudge(kCount)) {
+        const std::span<const std::int64_t, kCount> elements(list.data(), kCount);
+        ASSERT_EQ(IsHeap(elements), followsTheParentRule(list))
+            << "instance " << kCount << ": " << ::testing::PrintToString(list);
+      }
+    };
+    (check(std::integral_constant<std::size_t, N>()), ...);
+  }
+  (std::make_index_sequence<17>());
+  for (std::size_t n = 0; n <= 20; ++n) {
+    for (const List& list : listsToJudge(n)) {
+      const std::span<const std::int64_t> elements(list);
+      ASSERT_EQ(IsHeap(elements), followsTheParentRule(list))
+          << "any count: " << ::testing::PrintToString(list);
+      ASSERT_EQ(IsHeap(Heap{list}), followsTheParentRule(list)) << ::testing::PrintToString(list);
     }
   }
 }

@@ -4,7 +4,7 @@
 
 #include <cstddef>
 
-#include "arbolade/task/address_sanitizer.h"
+#include "arbolade/base/address_sanitizer.h"
 
 #if ARBOLADE_ASAN
 #include <sanitizer/common_interface_defs.h>

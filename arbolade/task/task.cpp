@@ -3,6 +3,7 @@
 #include <unwind.h>
 
 #include <cstddef>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
@@ -16,12 +17,13 @@
 #endif
 
 namespace task {
+inline namespace ARBOLADE_TASK_ABI {
 namespace detail {
 
 // A forced unwind of a producer's stack, and the task whose stack it is.
 struct UnwindRequest {
   _Unwind_Exception exception;
-  Task* task;
+  TaskState* task;
   int uncaughtExceptions;  // the thread's count as the unwinding was raised
 };
 
@@ -71,7 +73,7 @@ void unwindingCaught(_Unwind_Reason_Code reason, _Unwind_Exception* exception);
 // exception when the count is above the one at the raise, not when it is above 0.
 void unwindingCaught(_Unwind_Reason_Code /*reason*/, _Unwind_Exception* exception) {
   auto& request = *reinterpret_cast<UnwindRequest*>(exception);
-  Task& task = *request.task;
+  TaskState& task = *request.task;
   if (task.unwinding && task.unwindRequests->newest == &request &&
       std::uncaught_exceptions() == request.uncaughtExceptions) {
     raise(request);
@@ -80,7 +82,7 @@ void unwindingCaught(_Unwind_Reason_Code /*reason*/, _Unwind_Exception* exceptio
 
 }  // namespace
 
-void unwindProducer(Task& task) {
+void unwindProducer(TaskState& task) {
   UnwindRequests& requests = *task.unwindRequests;
   UnwindRequest& request =
       requests.newest == &requests.slots[0] ? requests.slots[1] : requests.slots[0];
@@ -94,7 +96,7 @@ std::size_t roundedUp(std::size_t bytes) { return (bytes + 15) / 16 * 16; }
 
 }  // namespace
 
-StackTop mapStackAndPlaceBody(Task& task, std::size_t stackBytes, std::size_t bodyBytes,
+StackTop mapStackAndPlaceBody(TaskState& task, std::size_t stackBytes, std::size_t bodyBytes,
                               void (*run)(void* body)) {
   const std::size_t bodyRoom = roundedUp(bodyBytes);
   const std::size_t requestsRoom = roundedUp(sizeof(UnwindRequests));
@@ -108,7 +110,7 @@ StackTop mapStackAndPlaceBody(Task& task, std::size_t stackBytes, std::size_t bo
   return {body, body - requestsRoom};
 }
 
-void runBody(Task& task) noexcept {
+void runBody(TaskState& task) noexcept {
   task.started = true;
   try {
     task.run(task.body);
@@ -120,18 +122,30 @@ void runBody(Task& task) noexcept {
   task.finished = true;
 }
 
+void refuseWhileHeld(const char* what) {
+  std::fprintf(stderr,
+               "task: %s while a task::Resumer holds the task; while a Resumer lives, resume the "
+               "task through it alone\n",
+               what);
+  std::abort();
+}
+
 }  // namespace detail
 
 Handover unwind(Task& task) {
+  detail::TaskState& state = task.state_;
+  if (state.held) detail::refuseWhileHeld("task::unwind(Task&)");
   if (!waitsInASwitch(task)) return {};
-  task.unwinding = true;
-  return detail::resume(task, true, task.producerRegisters);
+  state.unwinding = true;
+  return detail::resume(state, true, state.producerRegisters);
 }
 
 Task::~Task() {
+  if (state_.held) detail::refuseWhileHeld("the destruction of its task::Task");
   // Once is enough, unless the producer's code swallowed another exception that carried the
   // unwinding and switched again; its switch then raises the unwinding anew.
   while (waitsInASwitch(*this)) task::unwind(*this);
 }
 
+}  // namespace ARBOLADE_TASK_ABI
 }  // namespace task

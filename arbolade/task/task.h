@@ -1,8 +1,14 @@
 // The producer task: a function that runs beside the main task on the same thread, on a stack of
 // its own, each side running until it resumes the other. The switch between the stacks is one of
 // two, chosen when the build is configured (ARBOLADE_INLINE_SWITCH): the inline one
-// (inline_switch.h) for x86-64 Linux, or Boost.Context's fiber for other targets, AVX-512 builds
-// and builds that insist on shadow stacks.
+// (inline_switch.h) for x86-64 Linux, or Boost.Context's fiber for other targets, builds whose
+// compiler may use registers that the inline switch does not name (AVX-512, APX, AMX) and builds
+// that insist on shadow stacks.
+//
+// While a Resumer holds a task, the task is resumed through it alone: it keeps registers of the
+// producer's that the task's record then lacks. Any other resume, unwind or destruction of the task
+// meanwhile, and a second Resumer, ends the process with a message naming that rule, in every
+// build; the Resumer's own resume tests nothing.
 //
 // Whatever leaves the task's body, an exception included, ends the task; the exception is kept for
 // the main task. A Task destroyed while its producer waits in a switch unwinds the producer's
@@ -40,9 +46,14 @@
 #include "arbolade/task/switch_annotations.h"
 #include "arbolade/task/task_stack.h"
 
+// The layer's names are in an inline namespace named after the switch they are built for
+// (ARBOLADE_TASK_ABI): GCC's and clang's inline switches hand rbx over in different ways, so an
+// object built for one fails to link with the layer built for the other, rather than switch
+// wrongly.
 #if ARBOLADE_INLINE_SWITCH
 #include "arbolade/task/inline_switch.h"
 #else
+#define ARBOLADE_TASK_ABI boost_switch
 // Boost.Context's switch is inlined too: a call of ours around the library's made n = 11 a third
 // slower.
 #include <boost/context/fiber.hpp>
@@ -50,6 +61,7 @@
 #endif
 
 namespace task {
+inline namespace ARBOLADE_TASK_ABI {
 
 #if !ARBOLADE_INLINE_SWITCH
 // Boost.Context's switch saves on the producer's stack every register that the producer keeps.
@@ -63,30 +75,15 @@ struct Handover {
   std::size_t size = 0;
 };
 
-struct Task;
+class Task;
 
 namespace detail {
 
 // The forced unwinds of a producer's stack (task.cpp), kept at the top of that stack.
 struct UnwindRequests;
 
-// Maps the task's stack, keeps its top `bodyBytes` for the body, which `run` is to call, and
-// returns where they start. One per backend.
-void* prepare(Task& task, std::size_t stackBytes, std::size_t bodyBytes, void (*run)(void* body));
-
-// Producer: unwinds its stack; the main task waits for that.
-[[noreturn, gnu::cold, gnu::noinline]] void unwindProducer(Task& task);
-
-}  // namespace detail
-
-// The layer's own record of a task; its users go through the functions below.
-struct Task {
-  Task() = default;
-  Task(const Task&) = delete;
-  Task& operator=(const Task&) = delete;
-  // A producer still waiting in a switch is unwound first, on its own stack.
-  ~Task();
-
+// What a Task keeps to itself, in its one private member; the layer's own functions work on it.
+struct TaskState {
 #if ARBOLADE_INLINE_SWITCH
   // Where each side resumes while it is suspended; before the first switch, the producer's is the
   // trampoline, with what it needs at the top of the stack.
@@ -102,13 +99,50 @@ struct Task {
   bool started = false;
   bool finished = false;   // the body has ended; a resume hands nothing over from here on
   bool unwinding = false;  // set by unwind
-  detail::UnwindRequests* unwindRequests = nullptr;
+  bool held = false;       // a Resumer holds the task
+  UnwindRequests* unwindRequests = nullptr;
 #if !ARBOLADE_INLINE_SWITCH
   // Whichever side is suspended: the producer while the main task runs, and the reverse. Declared
   // after the stack, so that a fiber that never ran is destroyed while its stack is there.
   boost::context::fiber peer;
   Handover handover;  // from the producer's switch to the main task's
 #endif
+};
+
+// Maps the task's stack, keeps its top `bodyBytes` for the body, which `run` is to call, and
+// returns where they start. One per backend.
+void* prepare(Task& task, std::size_t stackBytes, std::size_t bodyBytes, void (*run)(void* body));
+
+// Producer: unwinds its stack; the main task waits for that.
+[[noreturn, gnu::cold, gnu::noinline]] void unwindProducer(TaskState& task);
+
+// Main task: ends the process, with a message that names the holder rule, since `what` was asked of
+// a task that a Resumer holds.
+[[noreturn, gnu::cold, gnu::noinline]] void refuseWhileHeld(const char* what);
+
+}  // namespace detail
+
+// A producer task. Its state is its own: what it offers is the functions below.
+class Task {
+ public:
+  Task() = default;
+  Task(const Task&) = delete;
+  Task& operator=(const Task&) = delete;
+  // A producer still waiting in a switch is unwound first, on its own stack.
+  ~Task();
+
+ private:
+  friend void* detail::prepare(Task& task, std::size_t stackBytes, std::size_t bodyBytes,
+                               void (*run)(void* body));
+  friend bool finished(const Task& task);
+  friend bool waitsInASwitch(const Task& task);
+  friend Handover resume(Task& task);
+  friend class Resumer;
+  friend void suspend(Task& task, Handover handover);
+  friend Handover unwind(Task& task);
+  friend void rethrowFailure(const Task& task);
+
+  detail::TaskState state_;
 };
 
 // Starts `body()` as the producer task on a stack of at least `stackBytes`; it first runs when the
@@ -125,16 +159,18 @@ void start(Task& task, std::size_t stackBytes, const Body& body) {
 }
 
 // The body has ended, by returning, by an exception or by the unwinding of a dropped task.
-inline bool finished(const Task& task) { return task.finished; }
+inline bool finished(const Task& task) { return task.state_.finished; }
 
 // The producer has run and waits in a switch: a dropped task is unwound first.
-inline bool waitsInASwitch(const Task& task) { return task.started && !task.finished; }
+inline bool waitsInASwitch(const Task& task) {
+  return task.state_.started && !task.state_.finished;
+}
 
 namespace detail {
 
 // Main task: runs the producer until it suspends, telling it whether to unwind and handing it the
 // registers in `kept`; returns what it handed over, an empty Handover once the body has ended.
-[[gnu::always_inline]] inline Handover resume(Task& task, [[maybe_unused]] bool unwind,
+[[gnu::always_inline]] inline Handover resume(TaskState& task, [[maybe_unused]] bool unwind,
                                               [[maybe_unused]] ProducerRegisters& kept) {
   void* const fakeStack = leavingStack({task.stack.bottom, task.stack.size});
 #if ARBOLADE_INLINE_SWITCH
@@ -153,28 +189,41 @@ namespace detail {
 
 }  // namespace detail
 
-// Main task, after `start`: runs the producer until it suspends, and returns what the producer
-// handed over; an empty Handover once the body has ended, and at every resume after that.
+// Main task, after `start`, while no Resumer holds the task: runs the producer until it suspends,
+// and returns what the producer handed over; an empty Handover once the body has ended, and at
+// every resume after that.
 [[gnu::always_inline]] inline Handover resume(Task& task) {
-  return detail::resume(task, false, task.producerRegisters);
+  detail::TaskState& state = task.state_;
+  if (state.held) [[unlikely]]
+    detail::refuseWhileHeld("task::resume(Task&)");
+  return detail::resume(state, false, state.producerRegisters);
 }
 
 // Main task: resumes `task` as `resume` does, for a loop that resumes it again and again. It
 // holds the registers that the producer keeps across its switch in a member of its own, which the
 // compiler can keep in the main task's registers from one resume to the next, where `resume`
-// loads them from the task and stores them back. While a Resumer lives, resume the task through it
-// alone; its destructor leaves the registers in the task for the others.
+// loads them from the task and stores them back. While a Resumer lives, the task is resumed through
+// it alone (checked when anything else asks; its own resume tests nothing); its destructor leaves
+// the registers in the task for the others.
 class Resumer {
  public:
-  explicit Resumer(Task& task) : task_(task), kept_(task.producerRegisters) {}
+  explicit Resumer(Task& task) : task_(task.state_) {
+    if (task_.held) [[unlikely]]
+      detail::refuseWhileHeld("a second task::Resumer");
+    task_.held = true;
+    kept_ = task_.producerRegisters;
+  }
   Resumer(const Resumer&) = delete;
   Resumer& operator=(const Resumer&) = delete;
-  ~Resumer() { task_.producerRegisters = kept_; }
+  ~Resumer() {
+    task_.producerRegisters = kept_;
+    task_.held = false;
+  }
 
   [[gnu::always_inline]] Handover resume() { return detail::resume(task_, false, kept_); }
 
  private:
-  Task& task_;
+  detail::TaskState& task_;
   ProducerRegisters kept_;
 };
 
@@ -182,28 +231,31 @@ class Resumer {
 // inlined, into one function that is never inlined itself, so that the producer switches at one
 // place only (inline_switch.h).
 [[gnu::always_inline]] inline void suspend(Task& task, Handover handover) {
-  void* const fakeStack = leavingStack(task.mainStack);
+  detail::TaskState& state = task.state_;
+  void* const fakeStack = leavingStack(state.mainStack);
 #if ARBOLADE_INLINE_SWITCH
-  const bool unwind = switchToMain(&task.sides, handover.pointer, handover.size);
+  const bool unwind = switchToMain(&state.sides, handover.pointer, handover.size);
 #else
-  task.handover = handover;
-  task.peer = std::move(task.peer).resume();
-  const bool unwind = task.unwinding;
+  state.handover = handover;
+  state.peer = std::move(state.peer).resume();
+  const bool unwind = state.unwinding;
 #endif
   arrivedOnStack(fakeStack);
   if (unwind) [[unlikely]]
-    detail::unwindProducer(task);
+    detail::unwindProducer(state);
 }
 
-// Main task: unwinds a producer that waits in a switch, on its own stack, running it until it
-// switches again or its body ends, and returns what it handed over meanwhile; only a catch (...)
-// of the producer's can switch again, as it ends. Called while the task waits in a switch: by the
-// destructor, or before it by an owner that must see what the producer hands over meanwhile.
+// Main task, while no Resumer holds the task: unwinds a producer that waits in a switch, on its own
+// stack, running it until it switches again or its body ends, and returns what it handed over
+// meanwhile; only a catch (...) of the producer's can switch again, as it ends. Called while the
+// task waits in a switch: by the destructor, or before it by an owner that must see what the
+// producer hands over meanwhile.
 Handover unwind(Task& task);
 
 // Main task, once the body has ended: rethrows what ended it, if anything did.
 inline void rethrowFailure(const Task& task) {
-  if (task.failure) std::rethrow_exception(task.failure);
+  if (task.state_.failure) std::rethrow_exception(task.state_.failure);
 }
 
+}  // namespace ARBOLADE_TASK_ABI
 }  // namespace task

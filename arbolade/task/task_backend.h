@@ -6,7 +6,9 @@
 
 #include "arbolade/task/task.h"
 
-namespace task::detail {
+namespace task {
+inline namespace ARBOLADE_TASK_ABI {
+namespace detail {
 
 // The top of a producer's stack, which its frames never reach.
 struct StackTop {
@@ -16,11 +18,13 @@ struct StackTop {
 
 // What each prepare does first: maps the stack with room at its top for the body and the unwind
 // requests, each rounded up to 16 bytes, and records the body and `run`.
-StackTop mapStackAndPlaceBody(Task& task, std::size_t stackBytes, std::size_t bodyBytes,
+StackTop mapStackAndPlaceBody(TaskState& task, std::size_t stackBytes, std::size_t bodyBytes,
                               void (*run)(void* body));
 
 // Runs the body at the bottom of the producer's stack. Everything that leaves it is caught here,
 // since no frame of the main task lies beneath to catch it.
-void runBody(Task& task) noexcept;
+void runBody(TaskState& task) noexcept;
 
-}  // namespace task::detail
+}  // namespace detail
+}  // namespace ARBOLADE_TASK_ABI
+}  // namespace task

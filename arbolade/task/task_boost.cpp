@@ -9,6 +9,7 @@
 #include "arbolade/task/task_backend.h"
 
 namespace task {
+inline namespace ARBOLADE_TASK_ABI {
 namespace {
 
 // The stack belongs to the Task; the fiber only borrows it.
@@ -20,22 +21,24 @@ struct BorrowedStack {
 
 void* detail::prepare(Task& task, std::size_t stackBytes, std::size_t bodyBytes,
                       void (*run)(void* body)) {
-  const detail::StackTop top = detail::mapStackAndPlaceBody(task, stackBytes, bodyBytes, run);
+  TaskState& state = task.state_;
+  const detail::StackTop top = detail::mapStackAndPlaceBody(state, stackBytes, bodyBytes, run);
   // The fiber keeps its own record where the frames start.
   boost::context::stack_context stack;
   stack.size = static_cast<std::size_t>(static_cast<char*>(top.frames) -
-                                        static_cast<char*>(task.stack.bottom));
+                                        static_cast<char*>(state.stack.bottom));
   stack.sp = top.frames;
-  task.peer = boost::context::fiber(std::allocator_arg,
-                                    boost::context::preallocated(stack.sp, stack.size, stack),
-                                    BorrowedStack{}, [&task](boost::context::fiber&& mainTask) {
-                                      arrivedOnStack(nullptr, &task.mainStack);
-                                      task.peer = std::move(mainTask);
-                                      detail::runBody(task);
-                                      leavingStack(task.mainStack, /*forGood=*/true);
-                                      return std::move(task.peer);
-                                    });
+  state.peer = boost::context::fiber(std::allocator_arg,
+                                     boost::context::preallocated(stack.sp, stack.size, stack),
+                                     BorrowedStack{}, [&state](boost::context::fiber&& mainTask) {
+                                       arrivedOnStack(nullptr, &state.mainStack);
+                                       state.peer = std::move(mainTask);
+                                       detail::runBody(state);
+                                       leavingStack(state.mainStack, /*forGood=*/true);
+                                       return std::move(state.peer);
+                                     });
   return top.body;
 }
 
+}  // namespace ARBOLADE_TASK_ABI
 }  // namespace task

@@ -1,5 +1,6 @@
-// The producer task on its own: the two sides in turn, what leaves the body, and the unwinding of
-// a producer whose task is destroyed while it waits in a switch, whatever its code catches.
+// The producer task on its own: the two sides in turn, what leaves the body, the unwinding of a
+// producer whose task is destroyed while it waits in a switch, whatever its code catches, and the
+// refusal of every other way to reach a task that a Resumer holds.
 #include <gtest/gtest.h>
 
 #include <cfenv>
@@ -333,6 +334,40 @@ TEST(TaskTest, ADestroyedTaskUnwindsItsProducerWhateverTheProducerCatches) {
       EXPECT_TRUE(unwound) << name;
       EXPECT_EQ(switchCount - switchesBefore, test.switchesInTheUnwinding) << name;
     }
+  }
+}
+
+// While a Resumer holds a task, the producer's registers are the Resumer's, and the task's record
+// holds stale ones: anything else that resumed the task would hand the producer those. Each way is
+// refused in every build, the optimised ones too, before it switches.
+TEST(TaskDeathTest, WhileAResumerHoldsATaskNothingElseReachesIt) {
+  // clang-format off
+  const struct {
+    const char* name;
+    void (*misuse)(std::unique_ptr<task::Task>& producer);
+    const char* what;  // as the message names it
+  } cases[] = {
+      {"task::resume", [](std::unique_ptr<task::Task>& producer) { task::resume(*producer); }, "task::resume\\(Task&\\)"},
+      {"a second Resumer", [](std::unique_ptr<task::Task>& producer) { task::Resumer again(*producer); }, "a second task::Resumer"},
+      {"task::unwind", [](std::unique_ptr<task::Task>& producer) { task::unwind(*producer); }, "task::unwind\\(Task&\\)"},
+      {"the task's destruction", [](std::unique_ptr<task::Task>& producer) { producer.reset(); }, "the destruction of its task::Task"},
+  };
+  // clang-format on
+  for (const auto& test : cases) {
+    const auto holdThenMisuse = [&test] {
+      auto producer = std::make_unique<task::Task>();
+      task::start(*producer, kStackBytes, [&producer] {
+        for (;;) task::suspend(*producer, {});
+      });
+      task::Resumer resumer(*producer);
+      resumer.resume();
+      test.misuse(producer);
+    };
+    EXPECT_DEATH(holdThenMisuse(),
+                 std::string("^task: ") + test.what +
+                     " while a task::Resumer holds the task; while a Resumer lives, resume the "
+                     "task through it alone\n$")
+        << test.name;
   }
 }
 

@@ -26,7 +26,7 @@ ChildOutcome runToDevNull(int n) {
 }
 
 TEST(LongRunMemoryTest, StaysFlatWhileTheArrangementsGoBy) {
-#ifdef UNDER_ADDRESS_SANITIZER
+#if TESTS_ASAN
   GTEST_SKIP() << "AddressSanitizer keeps freed memory in quarantine, so its peak grows anyway";
 #endif
   // 5 values give 120 arrangements, 10 give 3.6 million of 80 bytes each, and 3360 lines. A list

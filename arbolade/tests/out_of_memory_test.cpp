@@ -44,7 +44,7 @@ std::size_t lowestLimitWhere(std::size_t low, std::size_t high, std::size_t reso
 }
 
 TEST(OutOfMemoryTest, EveryLimitGivesTheMessageOrTheFirstLineNeverAnAbort) {
-#ifdef UNDER_ADDRESS_SANITIZER
+#if TESTS_ASAN
   GTEST_SKIP() << "AddressSanitizer reserves terabytes of address space for its shadow memory";
 #endif
   // 100000 descending values: the producer's stack is about 100 MB, each copy 800 KB, and the

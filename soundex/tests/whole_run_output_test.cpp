@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "soundex/test_text.h"
 #include "soundex/tests/run_soundex.h"
+#include "soundex/tests/test_text.h"
 
 namespace {
 

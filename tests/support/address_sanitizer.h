@@ -1,12 +1,17 @@
-// UNDER_ADDRESS_SANITIZER is defined in a build with AddressSanitizer, which reserves terabytes of
-// address space and so leaves no room for tests that limit it. The same check as arbolade's
-// arbolade/task/address_sanitizer.h, kept here for the tests of both programs, which share no code.
+// Twin of arbolade/base/address_sanitizer.h (a program's code leans on no test code, and the
+// test code that both programs share leans on neither program's code).
+// TESTS_ASAN is 1 in a build with AddressSanitizer, else 0. Such a build must be told of
+// every switch between stacks, should see every allocation as its own, and leaves no room
+// for a limit on the address space, since its shadow memory reserves terabytes of it.
 #pragma once
 
 #ifdef __SANITIZE_ADDRESS__
-#define UNDER_ADDRESS_SANITIZER 1
+#define TESTS_ASAN 1
 #elif defined(__has_feature)
 #if __has_feature(address_sanitizer)
-#define UNDER_ADDRESS_SANITIZER 1
+#define TESTS_ASAN 1
 #endif
+#endif
+#ifndef TESTS_ASAN
+#define TESTS_ASAN 0
 #endif

@@ -207,6 +207,10 @@ struct SetupFailure {
     const rlimit limit{options.addressSpaceLimit, options.addressSpaceLimit};
     if (::setrlimit(RLIMIT_AS, &limit) != 0) give(errno);
   }
+  if (options.dataLimit != 0) {
+    const rlimit limit{options.dataLimit, options.dataLimit};
+    if (::setrlimit(RLIMIT_DATA, &limit) != 0) give(errno);
+  }
   if (options.fileSizeLimit) {
     const rlimit limit{*options.fileSizeLimit, *options.fileSizeLimit};
     if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) give(errno);

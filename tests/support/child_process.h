@@ -47,6 +47,8 @@ struct ChildOptions {
   bool fillPipeFirst = false;
   // The child's RLIMIT_AS in bytes, set just before exec; 0 for no limit.
   std::size_t addressSpaceLimit = 0;
+  // The child's RLIMIT_DATA in bytes (ulimit -d), set just before exec; 0 for no limit.
+  std::size_t dataLimit = 0;
   // The child's RLIMIT_FSIZE in bytes, set just before exec; none when empty. rlim_t, whose width
   // is that of a long on a 32-bit system without large-file support.
   std::optional<rlim_t> fileSizeLimit;

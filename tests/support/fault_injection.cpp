@@ -21,7 +21,7 @@ std::vector<std::string> underStrace(const std::vector<std::string>& argv,
     return {};
   }
   std::vector<std::string> traced{std::string(kStrace), "-f", "-qq", "-o", "/dev/null"};
-#ifdef UNDER_ADDRESS_SANITIZER
+#if TESTS_ASAN
   // LeakSanitizer stops the process with ptrace(2) to look for leaks as it exits, which it cannot
   // do while strace traces it.
   const char* asanOptions = std::getenv("ASAN_OPTIONS");

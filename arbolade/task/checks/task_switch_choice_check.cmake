@@ -1,7 +1,9 @@
 # Configures the project afresh in SCRATCH_DIR under each way of asking for control-flow
 # protection, and checks the task switch that `auto` picks: the inline one, built with indirect-
 # branch tracking alone (its objects claim IBT and never SHSTK), wherever branches are to be
-# tracked; Boost.Context's where shadow stacks alone are asked for. Also checks that a build that
+# tracked; Boost.Context's where shadow stacks alone are asked for, and where the compiler may use
+# registers that the inline switch's clobber list does not name (AVX-512, AMX, APX where the
+# compiler has it). Also checks that a build that
 # insists on the inline switch under shadow stacks alone fails to configure.
 #   cmake -DSOURCE_DIR=<tree> -DSCRATCH_DIR=<dir> -DCXX_COMPILER=<c++> -DGENERATOR=<generator>
 #         -DREADELF=<readelf> [-DDPKG_BUILDFLAGS=<dpkg-buildflags>] -P task_switch_choice_check.cmake
@@ -27,7 +29,15 @@ set(cases
   "-fcf-protection=full|-fcf-protection=full|-|inline|ON"
   "-fcf-protection=branch|-fcf-protection=branch|-|inline|ON"
   "-fcf-protection=return|-fcf-protection=return|-|boost|OFF"
-  "full after return|-fcf-protection=return -fcf-protection|-|inline|ON")
+  "full after return|-fcf-protection=return -fcf-protection|-|inline|ON"
+  "-mavx512f|-mavx512f|-|boost|OFF"
+  "-mamx-tile|-mamx-tile|-|boost|OFF")
+# APX came with GCC 14.
+execute_process(COMMAND ${CXX_COMPILER} -mapxf -x c++ -E -o /dev/null /dev/null
+  RESULT_VARIABLE noApx OUTPUT_QUIET ERROR_QUIET)
+if(noApx EQUAL 0)
+  list(APPEND cases "-mapxf|-mapxf|-|boost|OFF")
+endif()
 if(DPKG_BUILDFLAGS)
   # The package's flags, as the package preset takes them; whether they ask for control-flow
   # protection depends on the release of dpkg.
