@@ -323,10 +323,11 @@ TEST(HandoverDeathTest, AReceiveInsideAReceiversLoopIsRefused) {
     permutation_queue::Receiver receiver(c);
     while (const OwnedList h = receiver.next()) static_cast<void>(permutation_queue::receive(c));
   };
+  // Under Debian 12's qemu-user the emulator adds a line of its own after the abort.
   EXPECT_DEATH(receiveInsideTheLoop(),
                "^task: a second task::Resumer while a task::Resumer holds "
                "the task; while a Resumer lives, resume the task through "
-               "it alone\n$");
+               "it alone\n(qemu: [^\n]*\n)?$");
 }
 
 TEST(HandoverTest, AFailingProducerClosesTheQueueAndTheReceiverRethrows) {

@@ -363,10 +363,11 @@ TEST(TaskDeathTest, WhileAResumerHoldsATaskNothingElseReachesIt) {
       resumer.resume();
       test.misuse(producer);
     };
+    // Under Debian 12's qemu-user the emulator adds a line of its own after the abort.
     EXPECT_DEATH(holdThenMisuse(),
                  std::string("^task: ") + test.what +
                      " while a task::Resumer holds the task; while a Resumer lives, resume the "
-                     "task through it alone\n$")
+                     "task through it alone\n(qemu: [^\n]*\n)?$")
         << test.name;
   }
 }
