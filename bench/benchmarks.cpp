@@ -1,7 +1,8 @@
 // arbolade end to end against its three floors, the same work done in one task: the best floor
 // (arbolade's own code, no hand-over), the plain floor (std::vector copies, a node-based set) and
 // the tight floor (the fixed work alone: recursion, a copy into a reused block, the heap test);
-// with --baseline=PATH, also against another arbolade binary, such as an earlier version's. Each
+// with --baseline=PATH, also against another arbolade binary, such as an earlier version's, and
+// with --distribution=PATH against arbolade as a distribution builds it (bench/run's). Each
 // is timed as a whole process over the same arguments, by the child's CPU time, after its output
 // has been checked byte for byte against arbolade's. Also the start of soundex against /bin/true.
 // Prints a summary of medians, each with the fastest and slowest run; --full also prints Google
@@ -31,19 +32,26 @@ constexpr std::int64_t kSizes[] = {10, 11};
 struct Program {
   const char* name;  // as the benchmark and the summary call it
   const char* path;
+  // The summary gives this program's time over arbolade's, rather than arbolade's over its.
+  bool againstArbolade = false;
 };
 
 constexpr Program kArbolade{"arbolade", ARBOLADE_PATH};
 
-// The binary that --baseline names, or empty.
+// The binaries that --baseline and --distribution name, or empty.
 std::string baselinePath;
+std::string distributionPath;
 
-// What arbolade is compared with: its floors, and the binary that --baseline names.
+// What arbolade is compared with: its floors, and the binaries that --baseline and --distribution
+// name.
 std::vector<Program> yardsticks() {
   std::vector<Program> programs{{"best floor", BEST_FLOOR_PATH},
                                 {"plain floor", PLAIN_FLOOR_PATH},
                                 {"tight floor", TIGHT_FLOOR_PATH}};
   if (!baselinePath.empty()) programs.push_back({"baseline", baselinePath.c_str()});
+  if (!distributionPath.empty()) {
+    programs.push_back({"distribution build", distributionPath.c_str(), true});
+  }
   return programs;
 }
 
@@ -226,8 +234,12 @@ class SummaryReporter : public benchmark::ConsoleReporter {
     for (const Program& yardstick : yardsticks()) {
       const auto time = seconds_.find(yardstick.name + suffix);
       if (time == seconds_.end()) continue;
-      line << "; " << yardstick.name << " " << perArrangement(time->second) << ", ratio "
-           << whole->second.median / time->second.median;
+      line << "; " << yardstick.name << " " << perArrangement(time->second);
+      if (yardstick.againstArbolade) {
+        line << ", " << time->second.median / whole->second.median << "x arbolade";
+      } else {
+        line << ", ratio " << whole->second.median / time->second.median;
+      }
     }
     std::printf("%s\n", line.str().c_str());
   }
@@ -260,6 +272,8 @@ int main(int argc, char** argv) {
       fullTable = true;
     } else if (arg.starts_with("--baseline=")) {
       baselinePath = arg.substr(arg.find('=') + 1);
+    } else if (arg.starts_with("--distribution=")) {
+      distributionPath = arg.substr(arg.find('=') + 1);
     } else {
       args.push_back(argv[i]);
     }

@@ -1,8 +1,9 @@
-# Builds arbolade instrumented in FOLDER/instrumented, from SOURCE with SETTINGS (cache settings
-# separated by "|"), runs the training and checks its output, and copies the profile file of each
-# object to the same place below BUILD; then touches STAMP. A training whose output is not the one
-# expected stops the build, so that a broken instrumented build never trains the real one.
-#   cmake -DSOURCE=... -DFOLDER=... -DBUILD=... -DSTAMP=... -DGENERATOR=... -DSETTINGS=...
+# Builds arbolade instrumented in FOLDER/instrumented, from SOURCE with the initial cache CACHE
+# (configured afresh, so that no setting of an earlier configure lingers), runs the training and
+# checks its output, and copies the profile file of each object to the same place below BUILD;
+# then touches STAMP. A training whose output is not the one expected stops the build, so that a
+# broken instrumented build never trains the real one.
+#   cmake -DSOURCE=... -DFOLDER=... -DBUILD=... -DSTAMP=... -DCACHE=... -DGENERATOR=...
 #     -P pgo_train.cmake
 cmake_minimum_required(VERSION 3.25)
 
@@ -11,7 +12,6 @@ set(arguments 1 2 3 4 5 6 7 8 9 10)
 set(expectedSha256 0ddf6cd5643edf2a173256f0f4703a65ff71d8944fd9bd7130951bf17dc57dfd)
 
 set(build ${FOLDER}/instrumented)
-string(REPLACE "|" ";" settings "${SETTINGS}")
 
 function(run)
   execute_process(COMMAND ${ARGV} RESULT_VARIABLE status)
@@ -20,9 +20,7 @@ function(run)
   endif()
 endfunction()
 
-run(${CMAKE_COMMAND} -S ${SOURCE} -B ${build} -G ${GENERATOR} ${settings} -DBUILD_TESTING=OFF
-  -DBUILD_BENCHMARKS=OFF -DBUILD_FUZZERS=OFF -DARBOLADE_PGO=OFF
-  -DARBOLADE_PGO_INSTRUMENT=ON -DCMAKE_COMPILE_WARNING_AS_ERROR=ON)
+run(${CMAKE_COMMAND} --fresh -S ${SOURCE} -B ${build} -G ${GENERATOR} -C ${CACHE})
 run(${CMAKE_COMMAND} --build ${build} --target arbolade)
 
 # A profile of an earlier training would add to this one's counts.
