@@ -252,6 +252,22 @@ TEST(HandoverTest, DeepListRunsOnTheProducersStack) {
   EXPECT_EQ(second.values()[1], original[0]);
 }
 
+TEST(HandoverTest, AProducerStackGrowsWithItsLevelsOrCannotBeHad) {
+  // Never a size that wrapped around, as n * 1024 does where size_t has 32 bits.
+  constexpr std::size_t kMost = std::numeric_limits<std::size_t>::max();
+  for (const std::size_t n :
+       {std::size_t{0}, std::size_t{4} << 20, kMost / 4096, kMost / 1024, kMost / 2, kMost}) {
+    try {
+      const std::size_t bytes = producerStackBytes(n);
+      EXPECT_GE(bytes / 256, n) << n;
+      EXPECT_LE(bytes, kMost / 2) << n << ": the task's additions could wrap it around";
+    } catch (const std::bad_alloc&) {
+      EXPECT_GT(n, kMost / 4096) << n
+                                 << ": refused, though it fits in a quarter of the address space";
+    }
+  }
+}
+
 // Producer bodies that send for ever.
 void sendForEver(PermutationQueue& c) {
   for (std::int64_t v = 0;; ++v) sendValue(c, v);
@@ -307,10 +323,11 @@ TEST(HandoverDeathTest, AReceiveInsideAReceiversLoopIsRefused) {
     permutation_queue::Receiver receiver(c);
     while (const OwnedList h = receiver.next()) static_cast<void>(permutation_queue::receive(c));
   };
+  // Under Debian 12's qemu-user the emulator adds a line of its own after the abort.
   EXPECT_DEATH(receiveInsideTheLoop(),
                "^task: a second task::Resumer while a task::Resumer holds "
                "the task; while a Resumer lives, resume the task through "
-               "it alone\n$");
+               "it alone\n(qemu: [^\n]*\n)?$");
 }
 
 TEST(HandoverTest, AFailingProducerClosesTheQueueAndTheReceiverRethrows) {

@@ -71,5 +71,6 @@ void outerGenerate(Queue& c, IntegerList& ary) {
   close(c);
 }
 
-// A producer stack deep enough for the n levels of generate, whatever n the system allows.
+// A producer stack deep enough for the n levels of generate, whatever n the system allows;
+// std::bad_alloc when it would take more than half the address space.
 std::size_t producerStackBytes(std::size_t n);

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <exception>
 #include <new>
 
@@ -34,8 +35,10 @@ struct UnwindRequests {
 
 namespace {
 
-// The exception class of the forced unwind: no C++ handler of a type matches it.
-constexpr _Unwind_Exception_Class kUnwindClass = 0x61726275'6e77696e;  // "arbunwin"
+// The exception class of the forced unwind: no C++ handler of a type matches it. Its 8 bytes are
+// copied in, as the ARM EABI unwinder holds a class as 8 characters, the others as an integer.
+constexpr char kUnwindClass[8] = {'a', 'r', 'b', 'u', 'n', 'w', 'i', 'n'};
+static_assert(sizeof(_Unwind_Exception_Class) == sizeof kUnwindClass);
 
 _Unwind_Reason_Code keepUnwinding(int /*version*/, _Unwind_Action actions,
                                   _Unwind_Exception_Class /*exceptionClass*/,
@@ -50,7 +53,7 @@ void unwindingCaught(_Unwind_Reason_Code reason, _Unwind_Exception* exception);
 
 [[noreturn]] void raise(UnwindRequest& request) {
   request.exception = {};
-  request.exception.exception_class = kUnwindClass;
+  std::memcpy(&request.exception.exception_class, kUnwindClass, sizeof kUnwindClass);
   request.exception.exception_cleanup = unwindingCaught;
   request.uncaughtExceptions = std::uncaught_exceptions();
   request.task->unwindRequests->newest = &request;

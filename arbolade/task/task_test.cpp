@@ -110,7 +110,25 @@ double oneThird() {
   return quotient;
 }
 
+// Why this platform cannot show a rounding mode at work, or nothing when it can: fesetround may
+// refuse a mode, or accept it while the arithmetic, done in software (armel), rounds to nearest.
+std::string roundingModesMissing() {
+  const double nearest = oneThird();
+  for (const int mode : {FE_UPWARD, FE_DOWNWARD}) {
+    if (std::fesetround(mode) != 0) return "fesetround refuses a directed rounding mode here";
+  }
+  const double downward = oneThird();
+  std::fesetround(FE_UPWARD);
+  const double upward = oneThird();
+  std::fesetround(FE_TONEAREST);
+  if (!(downward < upward && downward <= nearest && nearest <= upward)) {
+    return "fesetround succeeds but the arithmetic ignores the mode (floating point in software)";
+  }
+  return {};
+}
+
 TEST(TaskTest, ARoundingModeThatASideRestoresBeforeItSwitchesStaysOnThatSide) {
+  if (const std::string missing = roundingModesMissing(); !missing.empty()) GTEST_SKIP() << missing;
   const double nearest = oneThird();
   double producerUpward = 0;
   int producerMode = -1;
@@ -345,10 +363,11 @@ TEST(TaskDeathTest, WhileAResumerHoldsATaskNothingElseReachesIt) {
       resumer.resume();
       test.misuse(producer);
     };
+    // Under Debian 12's qemu-user the emulator adds a line of its own after the abort.
     EXPECT_DEATH(holdThenMisuse(),
                  std::string("^task: ") + test.what +
                      " while a task::Resumer holds the task; while a Resumer lives, resume the "
-                     "task through it alone\n$")
+                     "task through it alone\n(qemu: [^\n]*\n)?$")
         << test.name;
   }
 }

@@ -3,9 +3,12 @@
 // error and status 1, after whole lines only; it never aborts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -17,6 +20,9 @@ namespace {
 constexpr std::size_t kKiB = 1024;
 constexpr std::size_t kMiB = 1024 * kKiB;
 constexpr std::size_t kGiB = 1024 * kMiB;
+// The highest limit tried: 16 GiB, or 2 GiB where size_t has 32 bits, so that it never wraps.
+constexpr auto kHighestLimit = static_cast<std::size_t>(std::min<std::uint64_t>(
+    std::uint64_t{16} * kGiB, std::numeric_limits<std::size_t>::max() / 2 + 1));
 
 ChildOptions limitedTo(std::size_t bytes) {
   ChildOptions options;
@@ -67,8 +73,8 @@ TEST(OutOfMemoryTest, EveryLimitGivesTheMessageOrTheFirstLineNeverAnAbort) {
 
   std::size_t high = 64 * kMiB;
   while (runArbolade(args, limitedTo(high)).signal != SIGPIPE) {
+    ASSERT_LT(high, kHighestLimit) << "the first line never came under any limit";
     high *= 2;
-    ASSERT_LE(high, 16 * kGiB) << "the first line never came under any limit";
   }
   // Where the program first runs, and where its first line first comes out.
   const std::size_t starts = lowestLimitWhere(0, high, 4 * kKiB, [&](std::size_t limit) {

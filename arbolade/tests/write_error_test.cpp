@@ -5,7 +5,7 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <cstdint>
+#include <cstddef>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -53,9 +53,9 @@ TEST(WriteErrorTest, AFileAtItsSizeLimitKeepsWhatItTookAndIsReported) {
   const std::string file =
       ::testing::TempDir() + "arbolade_file_size_limit_" + std::to_string(::getpid());
   // clang-format off
-  const std::uint64_t limits[] = {0, 1, 1000};  // no byte, one byte of the first line, and 20 lines and part of the 21st
+  const std::size_t limits[] = {0, 1, 1000};  // no byte, one byte of the first line, and 20 lines and part of the 21st
   // clang-format on
-  for (const std::uint64_t limit : limits) {
+  for (const std::size_t limit : limits) {
     ChildOptions options;
     options.stdoutKind = StdoutKind::Path;
     options.stdoutPath = file;

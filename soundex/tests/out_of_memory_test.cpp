@@ -3,9 +3,11 @@
 // status 1; it never aborts, linked statically or dynamically.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -18,6 +20,9 @@ namespace {
 constexpr std::size_t kKiB = 1024;
 constexpr std::size_t kMiB = 1024 * kKiB;
 constexpr std::size_t kGiB = 1024 * kMiB;
+// The highest limit tried: 4 GiB, or 2 GiB where size_t has 32 bits, so that it never wraps.
+constexpr auto kHighestLimit = static_cast<std::size_t>(std::min<std::uint64_t>(
+    std::uint64_t{4} * kGiB, std::numeric_limits<std::size_t>::max() / 2 + 1));
 
 enum class Limit : std::uint8_t { AddressSpace, Data };
 
@@ -54,8 +59,8 @@ void expectTheKeyOrTheMessageUnderEveryLimit(Limit kind) {
 
   std::size_t high = 4 * kMiB;
   while (under(high).exitStatus != 0) {
+    ASSERT_LT(high, kHighestLimit) << "the key never came under any limit";
     high *= 2;
-    ASSERT_LE(high, 4 * kGiB) << "the key never came under any limit";
   }
   std::size_t starts = 0;  // the lowest limit at which the program has been seen to run
   std::size_t messages = 0;

@@ -4,7 +4,7 @@
 
 #include <unistd.h>
 
-#include <cstdint>
+#include <cstddef>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -36,9 +36,9 @@ TEST(WriteErrorTest, AFileAtItsSizeLimitKeepsWhatItTookAndIsReported) {
   const std::string file =
       ::testing::TempDir() + "soundex_file_size_limit_" + std::to_string(::getpid());
   // clang-format off
-  const std::uint64_t limits[] = {0, 3};  // no byte, and the first three of "r163" with its quotes
+  const std::size_t limits[] = {0, 3};  // no byte, and the first three of "r163" with its quotes
   // clang-format on
-  for (const std::uint64_t limit : limits) {
+  for (const std::size_t limit : limits) {
     ChildOptions options;
     options.stdoutKind = StdoutKind::Path;
     options.stdoutPath = file;

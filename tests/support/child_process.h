@@ -5,9 +5,10 @@
 // a file; its standard error is always collected.
 #pragma once
 
+#include <sys/resource.h>
+
 #include <chrono>
 #include <cstddef>
-#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -48,8 +49,9 @@ struct ChildOptions {
   std::size_t addressSpaceLimit = 0;
   // The child's RLIMIT_DATA in bytes (ulimit -d), set just before exec; 0 for no limit.
   std::size_t dataLimit = 0;
-  // The child's RLIMIT_FSIZE in bytes, set just before exec; none when empty.
-  std::optional<std::uint64_t> fileSizeLimit;
+  // The child's RLIMIT_FSIZE in bytes, set just before exec; none when empty. rlim_t, whose width
+  // is that of a long on a 32-bit system without large-file support.
+  std::optional<rlim_t> fileSizeLimit;
   SigpipeAction sigpipe = SigpipeAction::Default;
   // The reader closes its end once it holds this many lines, or bytes (0: reads to the end).
   // What it holds is then cut there.
