@@ -216,7 +216,9 @@ class SummaryReporter : public benchmark::ConsoleReporter {
   // arbolade's time per arrangement beside each yardstick's that was measured, with the ratio of
   // their medians.
   void printArrangementLine(std::int64_t n) {
-    const std::string suffix = "/" + std::to_string(n);
+    // Appended, not "/" + to_string(n): g++ 12 at -O3 warns falsely of that (-Wrestrict).
+    std::string suffix = "/";
+    suffix += std::to_string(n);
     const auto whole = seconds_.find(kArbolade.name + suffix);
     if (whole == seconds_.end()) return;
     const double nanoseconds = 1e9 / static_cast<double>(factorial(n));
