@@ -16,6 +16,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <optional>
 #include <system_error>
 #include <thread>
 #include <utility>
@@ -179,7 +180,7 @@ struct SetupFailure {
   if (::sigemptyset(&pipeSignal) != 0 || ::sigaddset(&pipeSignal, SIGPIPE) != 0) give(errno);
   const int how = options.sigpipe == SigpipeAction::Blocked ? SIG_BLOCK : SIG_UNBLOCK;
   if (::sigprocmask(how, &pipeSignal, nullptr) != 0) give(errno);
-  action.sa_handler = SIG_DFL;
+  action.sa_handler = options.signalIgnored ? SIG_IGN : SIG_DFL;
   sigset_t sentSignal;
   if (options.signal != 0 &&
       (::sigaction(options.signal, &action, nullptr) != 0 || ::sigemptyset(&sentSignal) != 0 ||
@@ -187,6 +188,7 @@ struct SetupFailure {
        ::sigprocmask(SIG_UNBLOCK, &sentSignal, nullptr) != 0)) {
     give(errno);
   }
+  action.sa_handler = SIG_DFL;
   sigset_t fileSizeSignal;
   if (::sigaction(SIGXFSZ, &action, nullptr) != 0 || ::sigemptyset(&fileSizeSignal) != 0 ||
       ::sigaddset(&fileSizeSignal, SIGXFSZ) != 0 ||
@@ -272,15 +274,30 @@ int millisecondsUntil(Clock::time_point deadline) {
 // The smaller of two poll timeouts, where -1 is none.
 int sooner(int timeout, int other) { return timeout < 0 ? other : std::min(timeout, other); }
 
+// Whether the child has ended, without reaping it.
+bool hasEnded(pid_t pid) {
+  siginfo_t info{};
+  while (::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) != 0) {
+    if (errno != EINTR) fail("waitid");
+  }
+  return info.si_pid != 0;
+}
+
+// How often a reader that stays looks whether the child it stays for has ended, once standard
+// error has closed: the child closes it as it exits, a moment before it can be waited for.
+constexpr int kEndedLookMilliseconds = 10;
+
 // Reads standard output and standard error as they come, until both are closed, and kills the
 // child when the time limit passes. A reader that holds what it wanted stops reading and closes
-// its end, at once or once it has stayed as long as asked.
+// its end, at once, once it has stayed as long as asked, or once the child has ended.
 void collect(Descriptor& out, Descriptor& err, pid_t pid, Clock::time_point start,
              const ChildOptions& options, ChildOutcome& outcome) {
   bool killed = false;
   // A reader that holds what it wanted stays, reading nothing, until leaveAt.
-  bool staying = false;
-  Clock::time_point leaveAt{};
+  bool staying = options.readNothing;
+  Clock::time_point leaveAt = start + options.stayAfterLines;
+  // When the signal is due, once the reader holds signalAfterBytes bytes.
+  std::optional<Clock::time_point> signalAt;
   bool signalled = false;
   const auto leave = [&] {
     if (options.resetOnLeaving) {
@@ -293,19 +310,39 @@ void collect(Descriptor& out, Descriptor& err, pid_t pid, Clock::time_point star
     staying = false;
     outcome.readerLeftAfter = std::chrono::duration<double>(Clock::now() - start).count();
   };
+  const auto signalWhenDue = [&] {
+    if (options.signal == 0 || signalled) return;
+    if (!signalAt && outcome.out.size() >= options.signalAfterBytes) {
+      signalAt = Clock::now() + options.signalDelay;
+    }
+    if (signalAt && Clock::now() >= *signalAt) {
+      if (::kill(pid, options.signal) != 0) fail("kill");
+      signalled = true;
+    }
+  };
   while (out.open() || err.open()) {
-    // A negative descriptor is left out by poll.
-    std::array<pollfd, 2> fds{pollfd{staying ? -1 : out.get(), POLLIN, 0},
+    signalWhenDue();
+    // A negative descriptor is left out by poll. From when the signal is due until as long after
+    // it has gone, the reader takes nothing, so that the signal finds the child where it waits,
+    // and the child meets the signal before any room the reader would make.
+    const bool holdingForSignal =
+        signalAt && (!signalled || Clock::now() < *signalAt + options.signalDelay);
+    std::array<pollfd, 2> fds{pollfd{staying || holdingForSignal ? -1 : out.get(), POLLIN, 0},
                               pollfd{err.get(), POLLIN, 0}};
     int timeout = -1;
     if (options.timeLimit.count() != 0 && !killed) {
       timeout = millisecondsUntil(start + options.timeLimit);
     }
     if (staying) timeout = sooner(timeout, millisecondsUntil(leaveAt));
+    if (staying && !err.open()) timeout = sooner(timeout, kEndedLookMilliseconds);
+    if (holdingForSignal) {
+      timeout = sooner(timeout, millisecondsUntil(*signalAt + (signalled ? options.signalDelay
+                                                                           : Clock::duration{})));
+    }
     const int ready = ::poll(fds.data(), fds.size(), timeout);
     if (ready < 0 && errno == EINTR) continue;
     if (ready < 0) fail("poll");
-    if (staying && Clock::now() >= leaveAt) leave();
+    if (staying && (Clock::now() >= leaveAt || (!err.open() && hasEnded(pid)))) leave();
     if (options.timeLimit.count() != 0 && !killed && Clock::now() >= start + options.timeLimit) {
       if (::kill(pid, SIGKILL) != 0) fail("kill");
       killed = true;
@@ -321,10 +358,7 @@ void collect(Descriptor& out, Descriptor& err, pid_t pid, Clock::time_point star
               ? options.readBytes
               : std::min(options.readBytes, options.closeAfterBytes - outcome.out.size());
       const bool more = readSome(out.get(), outcome.out, most);
-      if (options.signal != 0 && !signalled && outcome.out.size() >= options.signalAfterBytes) {
-        if (::kill(pid, options.signal) != 0) fail("kill");
-        signalled = true;
-      }
+      signalWhenDue();
       if (!more) {
         out.close();
       } else if (readerIsDone(outcome.out, options)) {
