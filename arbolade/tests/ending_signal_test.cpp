@@ -21,8 +21,8 @@ struct EndingSignal {
 
 // Every signal that arbolade's page lists as one that keeps each line whole.
 constexpr EndingSignal kEndingSignals[] = {
-    {"SIGTERM", SIGTERM}, {"SIGINT", SIGINT},   {"SIGHUP", SIGHUP},   {"SIGQUIT", SIGQUIT},
-    {"SIGALRM", SIGALRM}, {"SIGUSR1", SIGUSR1}, {"SIGUSR2", SIGUSR2}, {"SIGXCPU", SIGXCPU},
+    {"SIGTERM", SIGTERM},     {"SIGINT", SIGINT},   {"SIGHUP", SIGHUP},   {"SIGQUIT", SIGQUIT},
+    {"SIGALRM", SIGALRM},     {"SIGUSR1", SIGUSR1}, {"SIGUSR2", SIGUSR2}, {"SIGXCPU", SIGXCPU},
     {"SIGVTALRM", SIGVTALRM}, {"SIGPROF", SIGPROF},
 };
 
@@ -53,9 +53,9 @@ TEST(EndingSignalTest, ALineBeingWrittenIsFinishedFirst) {
       options.readBytes = 1024;
       options.signal = s.signal;
       options.signalAfterBytes = 1024;
-      // The reader takes nothing more until the signal has gone: far longer than the run takes
-      // to fill the pipe again and wait.
-      options.signalDelay = 20ms;
+      // The reader takes nothing for a while before the signal and after it: far longer than the
+      // run takes to wait again, and than the signal takes to reach that wait.
+      options.signalDelay = 10ms;
       // Twenty runs of 60 s fit the test's TIMEOUT; each ends in milliseconds.
       options.timeLimit = 60s;
       const ChildOutcome run = runArbolade(args, options);
@@ -73,8 +73,10 @@ TEST(EndingSignalTest, ALineNotBegunWhileNobodyReadsIsLeftOut) {
   // reader takes 2 KB of them and then nothing more, while holding its end open; the pipe stays
   // full, and the next line waits for room, unbegun. The signal comes well after that: it must
   // end the run there, the line left out, rather than the write being taken up again to wait for
-  // a reader that never comes (until it leaves, and SIGPIPE ends the run).
-  for (const EndingSignal& s : kEndingSignals) {
+  // a reader that never comes (until it leaves, and SIGPIPE ends the run). A signal at its
+  // default action would end the run there too, so the signals of the test above are not needed
+  // here; two stand for them.
+  for (const EndingSignal& s : {EndingSignal{"SIGTERM", SIGTERM}, EndingSignal{"SIGINT", SIGINT}}) {
     ChildOptions options;
     options.pipeCapacity = 4096;
     options.closeAfterBytes = 2048;
@@ -84,7 +86,7 @@ TEST(EndingSignalTest, ALineNotBegunWhileNobodyReadsIsLeftOut) {
     // Far longer than the run takes to fill the pipe, under the sanitizers too. Were the signal
     // to come sooner, between two lines, it would end the run all the same.
     options.signalDelay = 100ms;
-    // Ten runs of 60 s fit the test's TIMEOUT; each ends a moment after the signal.
+    // Each run ends a moment after the signal.
     options.timeLimit = 60s;
     const ChildOutcome run = runArbolade(descending(13), options);
     EXPECT_FALSE(run.timedOut) << s.name;

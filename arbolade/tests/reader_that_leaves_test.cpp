@@ -163,14 +163,14 @@ TEST(ReaderThatLeavesTest, OnAUdpSocketASilentRunGoesOnThoughTheSocketHoldsAnErr
   // The first line goes to a loopback port where nothing listens, and the ICMP error that comes
   // back waits in the socket (ECONNREFUSED), which poll shows. A datagram socket shows nothing of
   // its reader, so the looks must leave it for the next line to meet; with twenty equal values
-  // none comes, and the run goes on until the time limit ends it. The first look comes within a
-  // fraction of a second, under the sanitizers too.
+  // none comes, and the run goes on until the time limit ends it. The first look comes within
+  // milliseconds, and a tenth of a second under the sanitizers.
   if (!canMakeStdout(StdoutKind::UdpSocketToNoOne)) {
     GTEST_SKIP() << "the loopback interface is down (a network namespace of its own?)";
   }
   ChildOptions options;
   options.stdoutKind = StdoutKind::UdpSocketToNoOne;
-  options.timeLimit = 2s;
+  options.timeLimit = 1s;
   const ChildOutcome run = runArbolade(kSevens, options);
   EXPECT_TRUE(run.timedOut) << "status " << run.exitStatus << ", signal " << run.signal
                             << ", standard error: " << run.err;

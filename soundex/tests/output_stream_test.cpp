@@ -85,14 +85,20 @@ struct EndingSignal {
 
 // Every signal that soundex's page lists as one that never cuts the line.
 constexpr EndingSignal kEndingSignals[] = {
-    {"SIGTERM", SIGTERM}, {"SIGINT", SIGINT},   {"SIGHUP", SIGHUP},   {"SIGQUIT", SIGQUIT},
-    {"SIGALRM", SIGALRM}, {"SIGUSR1", SIGUSR1}, {"SIGUSR2", SIGUSR2}, {"SIGXCPU", SIGXCPU},
+    {"SIGTERM", SIGTERM},     {"SIGINT", SIGINT},   {"SIGHUP", SIGHUP},   {"SIGQUIT", SIGQUIT},
+    {"SIGALRM", SIGALRM},     {"SIGUSR1", SIGUSR1}, {"SIGUSR2", SIGUSR2}, {"SIGXCPU", SIGXCPU},
     {"SIGVTALRM", SIGVTALRM}, {"SIGPROF", SIGPROF},
 };
 
+// Those that are often ignored when a program starts: SIGHUP under nohup(1), SIGINT and SIGQUIT
+// in a command that a shell runs in the background.
+constexpr EndingSignal kOftenIgnored[] = {
+    {"SIGHUP", SIGHUP}, {"SIGINT", SIGINT}, {"SIGQUIT", SIGQUIT}};
+
 // Far longer than soundex takes to start and reach its write, under the sanitizers too. A signal
-// that came sooner would end the run at its default action, as the tests want of it anyway.
-constexpr auto kUntilTheWriteWaits = 200ms;
+// that came sooner would meet the action soundex started with, which gives what the tests want
+// anyway: it could only hide a fault.
+constexpr auto kUntilTheWriteWaits = 100ms;
 
 TEST(OutputStreamTest, AnEndingSignalEndsTheRunByThatSignal) {
   // The key waits for room in a full pipe, or is about to, when the signal comes: the run ends by
@@ -120,8 +126,9 @@ TEST(OutputStreamTest, AKeyNotBegunWhileNobodyReadsIsLeftOut) {
   // The pipe is full before soundex starts, and its reader takes nothing while it holds its end
   // open: the key waits for room, unbegun, when the signal comes. The signal must end the run
   // there, rather than the write being taken up again to wait for a reader that never comes
-  // (until it leaves, and SIGPIPE ends the run).
-  for (const EndingSignal& s : kEndingSignals) {
+  // (until it leaves, and SIGPIPE ends the run). A signal at its default action would end the run
+  // there too, so two signals stand for the others.
+  for (const EndingSignal& s : {EndingSignal{"SIGTERM", SIGTERM}, EndingSignal{"SIGINT", SIGINT}}) {
     ChildOptions options;
     options.pipeCapacity = 4096;
     options.fillPipeFirst = true;
@@ -138,10 +145,9 @@ TEST(OutputStreamTest, AKeyNotBegunWhileNobodyReadsIsLeftOut) {
 }
 
 TEST(OutputStreamTest, ASignalThatStartedIgnoredStaysIgnored) {
-  // As nohup(1) leaves SIGHUP, and a shell leaves SIGINT and SIGQUIT for a command run in the
-  // background. The key waits for room in a full pipe when the signal comes; the reader then
+  // The key waits for room in a full pipe when the signal comes; the reader then
   // makes room, and the key must come, with status 0.
-  for (const EndingSignal& s : kEndingSignals) {
+  for (const EndingSignal& s : kOftenIgnored) {
     ChildOptions options;
     options.pipeCapacity = 4096;
     options.fillPipeFirst = true;

@@ -337,7 +337,7 @@ void collect(Descriptor& out, Descriptor& err, pid_t pid, Clock::time_point star
     if (staying && !err.open()) timeout = sooner(timeout, kEndedLookMilliseconds);
     if (holdingForSignal) {
       timeout = sooner(timeout, millisecondsUntil(*signalAt + (signalled ? options.signalDelay
-                                                                           : Clock::duration{})));
+                                                                         : Clock::duration{})));
     }
     const int ready = ::poll(fds.data(), fds.size(), timeout);
     if (ready < 0 && errno == EINTR) continue;
