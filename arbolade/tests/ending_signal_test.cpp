@@ -111,13 +111,61 @@ TEST(EndingSignalTest, ASignalThatStartedIgnoredStaysIgnored) {
     options.pipeCapacity = 4096;
     options.readBytes = 1024;
     options.signal = s.signal;
-    options.signalIgnored = true;
+    options.ignoredSignal = s.signal;
     options.signalAfterBytes = 1024;
     const ChildOutcome run = runArbolade(args, options);
     EXPECT_FALSE(run.timedOut) << s.name;
     EXPECT_EQ(run.signal, SIGPIPE) << s.name;
     EXPECT_EQ(run.err, "") << s.name;
     EXPECT_TRUE(run.out == reference.out) << s.name << ": not the first two lines";
+  }
+}
+
+TEST(EndingSignalTest, ASecondSignalEndsTheRunAtOnceUnlessItStartedIgnored) {
+  // The first signal comes in the middle of the first line, as above, and a second one while the
+  // line still waits for room: for a reader that no longer takes lines, the second ends the run
+  // at once, the line cut. One that the run was started with ignored, as nohup(1) leaves SIGHUP,
+  // stays ignored: the line comes whole, and the first signal ends the run.
+  const std::vector<std::string> args = descending(3000);
+  ChildOptions once;
+  once.closeAfterLines = 1;
+  once.timeLimit = 60s;
+  const std::string firstLine = runArbolade(args, once).out;
+  // clang-format off
+  const struct {
+    const char* name;
+    int first;
+    int second;
+    int ignoredAtStart;
+    int wantSignal;
+    bool wantWhole;
+  } cases[] = {
+      {"SIGTERM, then SIGINT", SIGTERM, SIGINT, 0, SIGINT, false},
+      {"SIGTERM, then a SIGHUP started ignored", SIGTERM, SIGHUP, SIGHUP, SIGTERM, true},
+  };
+  // clang-format on
+  for (const auto& c : cases) {
+    ChildOptions options;
+    options.pipeCapacity = 4096;
+    options.readBytes = 1024;
+    options.signal = c.first;
+    options.thenSignal = c.second;
+    options.ignoredSignal = c.ignoredAtStart;
+    options.signalAfterBytes = 1024;
+    // As above: the reader takes nothing from a while before the first signal until a while
+    // after the second.
+    options.signalDelay = 10ms;
+    options.timeLimit = 60s;
+    const ChildOutcome run = runArbolade(args, options);
+    EXPECT_FALSE(run.timedOut) << c.name;
+    EXPECT_EQ(run.signal, c.wantSignal) << c.name;
+    EXPECT_EQ(programsOwnErrors(run.err), "") << c.name;
+    if (c.wantWhole) {
+      EXPECT_TRUE(run.out == firstLine) << c.name << ": the output is not the first line, whole";
+    } else {
+      EXPECT_TRUE(run.out.size() < firstLine.size() && firstLine.starts_with(run.out))
+          << c.name << ": " << run.out.size() << " bytes, not the start of the first line";
+    }
   }
 }
 

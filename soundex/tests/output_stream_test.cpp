@@ -36,10 +36,12 @@ TEST(OutputStreamTest, AReaderThatLeavesEndsTheRun) {
   // The reader takes one byte of a full pipe or socket, or none, stays while the write waits for
   // room, and leaves before the key can be written, with the rest unread. On a Unix-domain socket
   // the system then fails the write with ECONNRESET, not EPIPE; it is met as a pipe's gone
-  // reader, and on a seqpacket socket, which raises no SIGPIPE, reported as a broken pipe. (A
-  // seqpacket socket's reader cannot take a byte without taking a whole message, which makes
-  // room for the key, so there it takes none.)
+  // reader, and on a seqpacket socket, which raises no SIGPIPE, reported as a broken pipe; a TCP
+  // reset is reported as one. (A seqpacket socket's reader cannot take a byte without taking a
+  // whole message, and a TCP reader's byte opens its window, either of which makes room for the
+  // key, so there it takes none.)
   const std::string brokenPipe = "soundex: write error: Broken pipe\n";
+  const std::string reset = "soundex: write error: Connection reset by peer\n";
   const struct {
     const char* name;
     StdoutKind stdoutKind;
@@ -56,9 +58,12 @@ TEST(OutputStreamTest, AReaderThatLeavesEndsTheRun) {
       {"stream socket: quietly", StdoutKind::Socket, SigpipeAction::Default, ".", SIGPIPE, -1, ""},
       {"stream socket, SIGPIPE ignored: the write error", StdoutKind::Socket, SigpipeAction::Ignored, ".", 0, 1, brokenPipe},
       {"seqpacket socket: the write error", StdoutKind::SeqpacketSocket, SigpipeAction::Default, "", 0, 1, brokenPipe},
+      {"TCP connection that resets: the write error", StdoutKind::TcpSocket, SigpipeAction::Default, "", 0, 1, reset},
       // clang-format on
   };
+  CasesLeftOut leftOut;
   for (const auto& c : cases) {
+    if (leftOut.leaveOut(c.stdoutKind, c.name)) continue;
     ChildOptions options;
     options.stdoutKind = c.stdoutKind;
     options.pipeCapacity = c.stdoutKind == StdoutKind::Pipe ? 4096 : 0;
@@ -67,6 +72,7 @@ TEST(OutputStreamTest, AReaderThatLeavesEndsTheRun) {
     options.closeAfterBytes = 1;
     // Far longer than soundex takes to reach its write, under the sanitizers too.
     options.stayAfterLines = 500ms;
+    options.resetOnLeaving = c.stdoutKind == StdoutKind::TcpSocket;
     options.sigpipe = c.sigpipe;
     const ChildOutcome got = runSoundex({"Robert"}, options);
     EXPECT_FALSE(got.timedOut) << c.name;
@@ -76,6 +82,8 @@ TEST(OutputStreamTest, AReaderThatLeavesEndsTheRun) {
     EXPECT_EQ(got.exitStatus, c.wantExitStatus) << c.name;
     EXPECT_EQ(got.err, c.wantErr) << c.name;
   }
+  // In a network namespace of its own (`unshare -n`) the loopback interface is down.
+  if (leftOut.any()) GTEST_SKIP() << leftOut.reason();
 }
 
 struct EndingSignal {
@@ -153,7 +161,7 @@ TEST(OutputStreamTest, ASignalThatStartedIgnoredStaysIgnored) {
     options.fillPipeFirst = true;
     options.readBytes = 1024;
     options.signal = s.signal;
-    options.signalIgnored = true;
+    options.ignoredSignal = s.signal;
     options.signalAfterBytes = 1024;
     options.signalDelay = kUntilTheWriteWaits;
     const ChildOutcome got = runSoundex({"Robert"}, options);

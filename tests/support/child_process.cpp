@@ -180,15 +180,21 @@ struct SetupFailure {
   if (::sigemptyset(&pipeSignal) != 0 || ::sigaddset(&pipeSignal, SIGPIPE) != 0) give(errno);
   const int how = options.sigpipe == SigpipeAction::Blocked ? SIG_BLOCK : SIG_UNBLOCK;
   if (::sigprocmask(how, &pipeSignal, nullptr) != 0) give(errno);
-  action.sa_handler = options.signalIgnored ? SIG_IGN : SIG_DFL;
-  sigset_t sentSignal;
-  if (options.signal != 0 &&
-      (::sigaction(options.signal, &action, nullptr) != 0 || ::sigemptyset(&sentSignal) != 0 ||
-       ::sigaddset(&sentSignal, options.signal) != 0 ||
-       ::sigprocmask(SIG_UNBLOCK, &sentSignal, nullptr) != 0)) {
+  action.sa_handler = SIG_DFL;
+  for (const int sent : {options.signal, options.thenSignal, options.ignoredSignal}) {
+    sigset_t sentSignal;
+    if (sent != 0 && (::sigaction(sent, &action, nullptr) != 0 || ::sigemptyset(&sentSignal) != 0 ||
+                      ::sigaddset(&sentSignal, sent) != 0 ||
+                      ::sigprocmask(SIG_UNBLOCK, &sentSignal, nullptr) != 0)) {
+      give(errno);
+    }
+  }
+  struct sigaction ignoring = {};
+  ignoring.sa_handler = SIG_IGN;
+  if (options.ignoredSignal != 0 && (::sigemptyset(&ignoring.sa_mask) != 0 ||
+                                     ::sigaction(options.ignoredSignal, &ignoring, nullptr) != 0)) {
     give(errno);
   }
-  action.sa_handler = SIG_DFL;
   sigset_t fileSizeSignal;
   if (::sigaction(SIGXFSZ, &action, nullptr) != 0 || ::sigemptyset(&fileSizeSignal) != 0 ||
       ::sigaddset(&fileSizeSignal, SIGXFSZ) != 0 ||
@@ -296,9 +302,14 @@ void collect(Descriptor& out, Descriptor& err, pid_t pid, Clock::time_point star
   // A reader that holds what it wanted stays, reading nothing, until leaveAt.
   bool staying = options.readNothing;
   Clock::time_point leaveAt = start + options.stayAfterLines;
-  // When the signal is due, once the reader holds signalAfterBytes bytes.
+  // The signals to send, in order; once the reader holds signalAfterBytes bytes, when the next is
+  // due, and after the last, until when the reader holds back.
+  std::vector<int> signals;
+  for (const int signal : {options.signal, options.thenSignal}) {
+    if (signal != 0) signals.push_back(signal);
+  }
+  std::size_t signalled = 0;
   std::optional<Clock::time_point> signalAt;
-  bool signalled = false;
   const auto leave = [&] {
     if (options.resetOnLeaving) {
       const linger reset{.l_onoff = 1, .l_linger = 0};
@@ -311,22 +322,23 @@ void collect(Descriptor& out, Descriptor& err, pid_t pid, Clock::time_point star
     outcome.readerLeftAfter = std::chrono::duration<double>(Clock::now() - start).count();
   };
   const auto signalWhenDue = [&] {
-    if (options.signal == 0 || signalled) return;
+    if (signalled == signals.size()) return;
     if (!signalAt && outcome.out.size() >= options.signalAfterBytes) {
       signalAt = Clock::now() + options.signalDelay;
     }
     if (signalAt && Clock::now() >= *signalAt) {
-      if (::kill(pid, options.signal) != 0) fail("kill");
-      signalled = true;
+      if (::kill(pid, signals[signalled]) != 0) fail("kill");
+      ++signalled;
+      signalAt = Clock::now() + options.signalDelay;
     }
   };
   while (out.open() || err.open()) {
     signalWhenDue();
-    // A negative descriptor is left out by poll. From when the signal is due until as long after
-    // it has gone, the reader takes nothing, so that the signal finds the child where it waits,
-    // and the child meets the signal before any room the reader would make.
+    // A negative descriptor is left out by poll. From when the first signal is due until as long
+    // after the last has gone, the reader takes nothing, so that each signal finds the child where
+    // it waits, and the child meets the signals before any room the reader would make.
     const bool holdingForSignal =
-        signalAt && (!signalled || Clock::now() < *signalAt + options.signalDelay);
+        signalAt && (signalled < signals.size() || Clock::now() < *signalAt);
     std::array<pollfd, 2> fds{pollfd{staying || holdingForSignal ? -1 : out.get(), POLLIN, 0},
                               pollfd{err.get(), POLLIN, 0}};
     int timeout = -1;
@@ -335,10 +347,7 @@ void collect(Descriptor& out, Descriptor& err, pid_t pid, Clock::time_point star
     }
     if (staying) timeout = sooner(timeout, millisecondsUntil(leaveAt));
     if (staying && !err.open()) timeout = sooner(timeout, kEndedLookMilliseconds);
-    if (holdingForSignal) {
-      timeout = sooner(timeout, millisecondsUntil(*signalAt + (signalled ? options.signalDelay
-                                                                         : Clock::duration{})));
-    }
+    if (holdingForSignal) timeout = sooner(timeout, millisecondsUntil(*signalAt));
     const int ready = ::poll(fds.data(), fds.size(), timeout);
     if (ready < 0 && errno == EINTR) continue;
     if (ready < 0) fail("poll");

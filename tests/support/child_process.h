@@ -69,14 +69,16 @@ struct ChildOptions {
   std::chrono::milliseconds readPause{0};
   std::size_t readBytes = 65536;
   // A signal sent to the child once the reader holds signalAfterBytes bytes and signalDelay has
-  // passed since, as kill(1) or a terminal would send it. The reader takes nothing in between, nor
-  // for signalDelay after the signal, and then reads on, or stays as it was. In the child the
-  // signal starts at its default action, or ignored when signalIgnored (as nohup(1) leaves
-  // SIGHUP), unblocked, and with no core file (RLIMIT_CORE of 0). 0 sends none.
+  // passed since, as kill(1) or a terminal would send it, and thenSignal as long after it. The
+  // reader takes nothing in between, nor for signalDelay after the last, and then reads on, or
+  // stays as it was. In the child each starts at its default action, unblocked, and with no core
+  // file (RLIMIT_CORE of 0). 0 sends none.
   int signal = 0;
+  int thenSignal = 0;
   std::size_t signalAfterBytes = 0;
   std::chrono::milliseconds signalDelay{0};
-  bool signalIgnored = false;
+  // A signal that the child starts with ignored, as nohup(1) leaves SIGHUP; 0 for none.
+  int ignoredSignal = 0;
   // The child is killed with SIGKILL once it has run this long; 0 for no limit.
   std::chrono::milliseconds timeLimit{0};
 };
