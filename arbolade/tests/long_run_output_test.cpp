@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <set>
 #include <sstream>
 #include <string>
@@ -58,8 +59,10 @@ std::string lineFor(const Values& a) {
 }
 
 // The whole output for the values `a`: every arrangement in the order of Heap's algorithm, the
-// line of each max-heap not seen before, then the count.
-std::string expectedOutput(Values a) {
+// line of each max-heap not seen before, then the count. Only the first `mostLines` lines when
+// there are more heaps than that.
+std::string expectedOutput(Values a,
+                           std::size_t mostLines = std::numeric_limits<std::size_t>::max()) {
   std::string out;
   std::set<Values> printed;
   const auto take = [&](const Values& arrangement) {
@@ -68,7 +71,7 @@ std::string expectedOutput(Values a) {
   // c[i] counts the exchanges made at position i since the positions below it were last reset.
   std::vector<std::size_t> c(a.size(), 0);
   take(a);
-  for (std::size_t i = 1; i < a.size();) {
+  for (std::size_t i = 1; i < a.size() && printed.size() < mostLines;) {
     if (c[i] < i) {
       std::swap(a[i % 2 == 0 ? 0 : c[i]], a[i]);
       take(a);
@@ -79,6 +82,7 @@ std::string expectedOutput(Values a) {
       ++i;
     }
   }
+  if (printed.size() >= mostLines) return out;
   return out + std::to_string(printed.size()) + " heaps possible\n";
 }
 
@@ -177,6 +181,34 @@ INSTANTIATE_TEST_SUITE_P(, LongRunOutputTest,
                                                               Destination::RegularFile,
                                                               Destination::DevNull)),
                          caseName);
+
+TEST(EveryListLengthTest, TheFirstLinesAreTheReferences) {
+  // Each arrangement is copied along a path of its own for each count of values up to 16, and by
+  // a loop past that. For every count from 1 to 20 (descending values, so that the first
+  // arrangement is a heap and lines come often), the first 200 lines, or the whole output while
+  // it is shorter, must be the reference's. They span some 33,000 arrangements, over which each
+  // of the first eight positions takes new values, each copied over the values of the copy
+  // before; past them, a value left uncopied shows in the first line, as what the fresh block
+  // held.
+  constexpr std::size_t kLines = 200;
+  for (std::int64_t n = 1; n <= 20; ++n) {
+    Values values;
+    std::vector<std::string> args;
+    for (std::int64_t v = n; v >= 1; --v) {
+      values.push_back(v);
+      args.push_back(std::to_string(v));
+    }
+    const std::string want = expectedOutput(values, kLines);
+    ChildOptions options;
+    options.closeAfterLines = kLines;
+    // Twenty runs of 60 s fit the test's TIMEOUT; each ends in milliseconds.
+    options.timeLimit = 60s;
+    const ChildOutcome run = runArbolade(args, options);
+    EXPECT_FALSE(run.timedOut) << n << " values";
+    EXPECT_EQ(run.err, "") << n << " values";
+    EXPECT_TRUE(run.out == want) << n << " values: " << firstDifference(run.out, want);
+  }
+}
 
 TEST(LongRunToASocketTest, AReaderThatHasOnlyStoppedSendingGetsEveryLine) {
   // A peer that shuts down its own sending side still reads: its socket shows the read side of

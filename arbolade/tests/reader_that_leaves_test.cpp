@@ -1,8 +1,9 @@
 // A reader of standard output that leaves while no line is due: on the outputs that arbolade
 // watches (a pipe, a Unix-domain stream or seqpacket socket, a TCP connection that resets) the
 // run still ends, as soon as the reader leaves or many looks into a silent run; on the others (a
-// datagram socket, a TCP connection closed cleanly) it ends at the next line. And a reader of a
-// Unix-domain socket that leaves bytes unread, met as a pipe's, under ksh93 too.
+// datagram socket, a TCP connection closed cleanly) it ends at the next line, and a silent run goes
+// on. And a reader of a Unix-domain socket that leaves bytes unread, met as a pipe's, under ksh93
+// too.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -156,6 +157,24 @@ TEST(ReaderThatLeavesTest, OnAnUnwatchedOutputEndsTheRunAtTheNextLine) {
                                      << run.signal << ", standard error: " << run.err;
   }
   if (leftOut.any()) GTEST_SKIP() << leftOut.reason();
+}
+
+TEST(ReaderThatLeavesTest, OnAUdpSocketASilentRunGoesOnThoughTheSocketHoldsAnError) {
+  // The first line goes to a loopback port where nothing listens, and the ICMP error that comes
+  // back waits in the socket (ECONNREFUSED), which poll shows. A datagram socket shows nothing of
+  // its reader, so the looks must leave it for the next line to meet; with twenty equal values
+  // none comes, and the run goes on until the time limit ends it. The first look comes within
+  // milliseconds, and a tenth of a second under the sanitizers.
+  if (!canMakeStdout(StdoutKind::UdpSocketToNoOne)) {
+    GTEST_SKIP() << "the loopback interface is down (a network namespace of its own?)";
+  }
+  ChildOptions options;
+  options.stdoutKind = StdoutKind::UdpSocketToNoOne;
+  options.timeLimit = 1s;
+  const ChildOutcome run = runArbolade(kSevens, options);
+  EXPECT_TRUE(run.timedOut) << "status " << run.exitStatus << ", signal " << run.signal
+                            << ", standard error: " << run.err;
+  EXPECT_EQ(run.err, "");
 }
 
 TEST(ReaderThatLeavesTest, AUnixSocketReaderThatLeavesDataUnreadIsMetAsAPipesIs) {

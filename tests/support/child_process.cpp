@@ -16,6 +16,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <optional>
 #include <system_error>
 #include <thread>
 #include <utility>
@@ -180,11 +181,18 @@ struct SetupFailure {
   const int how = options.sigpipe == SigpipeAction::Blocked ? SIG_BLOCK : SIG_UNBLOCK;
   if (::sigprocmask(how, &pipeSignal, nullptr) != 0) give(errno);
   action.sa_handler = SIG_DFL;
-  sigset_t sentSignal;
-  if (options.signal != 0 &&
-      (::sigaction(options.signal, &action, nullptr) != 0 || ::sigemptyset(&sentSignal) != 0 ||
-       ::sigaddset(&sentSignal, options.signal) != 0 ||
-       ::sigprocmask(SIG_UNBLOCK, &sentSignal, nullptr) != 0)) {
+  for (const int sent : {options.signal, options.thenSignal, options.ignoredSignal}) {
+    sigset_t sentSignal;
+    if (sent != 0 && (::sigaction(sent, &action, nullptr) != 0 || ::sigemptyset(&sentSignal) != 0 ||
+                      ::sigaddset(&sentSignal, sent) != 0 ||
+                      ::sigprocmask(SIG_UNBLOCK, &sentSignal, nullptr) != 0)) {
+      give(errno);
+    }
+  }
+  struct sigaction ignoring = {};
+  ignoring.sa_handler = SIG_IGN;
+  if (options.ignoredSignal != 0 && (::sigemptyset(&ignoring.sa_mask) != 0 ||
+                                     ::sigaction(options.ignoredSignal, &ignoring, nullptr) != 0)) {
     give(errno);
   }
   sigset_t fileSizeSignal;
@@ -276,16 +284,36 @@ int millisecondsUntil(Clock::time_point deadline) {
 // The smaller of two poll timeouts, where -1 is none.
 int sooner(int timeout, int other) { return timeout < 0 ? other : std::min(timeout, other); }
 
+// Whether the child has ended, without reaping it.
+bool hasEnded(pid_t pid) {
+  siginfo_t info{};
+  while (::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) != 0) {
+    if (errno != EINTR) fail("waitid");
+  }
+  return info.si_pid != 0;
+}
+
+// How often a reader that stays looks whether the child it stays for has ended, once standard
+// error has closed: the child closes it as it exits, a moment before it can be waited for.
+constexpr int kEndedLookMilliseconds = 10;
+
 // Reads standard output and standard error as they come, until both are closed, and kills the
 // child when the time limit passes. A reader that holds what it wanted stops reading and closes
-// its end, at once or once it has stayed as long as asked.
+// its end, at once, once it has stayed as long as asked, or once the child has ended.
 void collect(Descriptor& out, Descriptor& err, pid_t pid, Clock::time_point start,
              const ChildOptions& options, ChildOutcome& outcome) {
   bool killed = false;
   // A reader that holds what it wanted stays, reading nothing, until leaveAt.
-  bool staying = false;
-  Clock::time_point leaveAt{};
-  bool signalled = false;
+  bool staying = options.readNothing;
+  Clock::time_point leaveAt = start + options.stayAfterLines;
+  // The signals to send, in order; once the reader holds signalAfterBytes bytes, when the next is
+  // due, and after the last, until when the reader holds back.
+  std::vector<int> signals;
+  for (const int signal : {options.signal, options.thenSignal}) {
+    if (signal != 0) signals.push_back(signal);
+  }
+  std::size_t signalled = 0;
+  std::optional<Clock::time_point> signalAt;
   const auto leave = [&] {
     if (options.resetOnLeaving) {
       const linger reset{.l_onoff = 1, .l_linger = 0};
@@ -297,19 +325,37 @@ void collect(Descriptor& out, Descriptor& err, pid_t pid, Clock::time_point star
     staying = false;
     outcome.readerLeftAfter = std::chrono::duration<double>(Clock::now() - start).count();
   };
+  const auto signalWhenDue = [&] {
+    if (signalled == signals.size()) return;
+    if (!signalAt && outcome.out.size() >= options.signalAfterBytes) {
+      signalAt = Clock::now() + options.signalDelay;
+    }
+    if (signalAt && Clock::now() >= *signalAt) {
+      if (::kill(pid, signals[signalled]) != 0) fail("kill");
+      ++signalled;
+      signalAt = Clock::now() + options.signalDelay;
+    }
+  };
   while (out.open() || err.open()) {
-    // A negative descriptor is left out by poll.
-    std::array<pollfd, 2> fds{pollfd{staying ? -1 : out.get(), POLLIN, 0},
+    signalWhenDue();
+    // A negative descriptor is left out by poll. From when the first signal is due until as long
+    // after the last has gone, the reader takes nothing, so that each signal finds the child where
+    // it waits, and the child meets the signals before any room the reader would make.
+    const bool holdingForSignal =
+        signalAt && (signalled < signals.size() || Clock::now() < *signalAt);
+    std::array<pollfd, 2> fds{pollfd{staying || holdingForSignal ? -1 : out.get(), POLLIN, 0},
                               pollfd{err.get(), POLLIN, 0}};
     int timeout = -1;
     if (options.timeLimit.count() != 0 && !killed) {
       timeout = millisecondsUntil(start + options.timeLimit);
     }
     if (staying) timeout = sooner(timeout, millisecondsUntil(leaveAt));
+    if (staying && !err.open()) timeout = sooner(timeout, kEndedLookMilliseconds);
+    if (holdingForSignal) timeout = sooner(timeout, millisecondsUntil(*signalAt));
     const int ready = ::poll(fds.data(), fds.size(), timeout);
     if (ready < 0 && errno == EINTR) continue;
     if (ready < 0) fail("poll");
-    if (staying && Clock::now() >= leaveAt) leave();
+    if (staying && (Clock::now() >= leaveAt || (!err.open() && hasEnded(pid)))) leave();
     if (options.timeLimit.count() != 0 && !killed && Clock::now() >= start + options.timeLimit) {
       if (::kill(pid, SIGKILL) != 0) fail("kill");
       killed = true;
@@ -325,10 +371,7 @@ void collect(Descriptor& out, Descriptor& err, pid_t pid, Clock::time_point star
               ? options.readBytes
               : std::min(options.readBytes, options.closeAfterBytes - outcome.out.size());
       const bool more = readSome(out.get(), outcome.out, most);
-      if (options.signal != 0 && !signalled && outcome.out.size() >= options.signalAfterBytes) {
-        if (::kill(pid, options.signal) != 0) fail("kill");
-        signalled = true;
-      }
+      signalWhenDue();
       if (!more) {
         out.close();
       } else if (readerIsDone(outcome.out, options)) {

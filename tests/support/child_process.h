@@ -58,8 +58,11 @@ struct ChildOptions {
   std::size_t closeAfterLines = 0;
   std::size_t closeAfterBytes = 0;
   // How long a reader that holds what it wanted keeps its end open, reading nothing more, before
-  // it closes it; 0 closes at once.
+  // it closes it; 0 closes at once. The reader leaves sooner once the child has ended.
   std::chrono::milliseconds stayAfterLines{0};
+  // A reader that wants nothing: it holds what it wanted from the start, so it takes no byte, not
+  // even of what fillPipeFirst put there, and closes its end after stayAfterLines.
+  bool readNothing = false;
   // A reader of a socket that shuts down its own sending side before the child starts, as a peer
   // that has said all it will say but still reads.
   bool halfCloseFirst = false;
@@ -69,11 +72,17 @@ struct ChildOptions {
   // readBytes at a time.
   std::chrono::milliseconds readPause{0};
   std::size_t readBytes = 65536;
-  // A signal sent to the child once the reader holds signalAfterBytes bytes, as kill(1) or a
-  // terminal would send it; the reader then reads on to the end. In the child it starts at its
-  // default action, unblocked, and with no core file (RLIMIT_CORE of 0). 0 sends none.
+  // A signal sent to the child once the reader holds signalAfterBytes bytes and signalDelay has
+  // passed since, as kill(1) or a terminal would send it, and thenSignal as long after it. The
+  // reader takes nothing in between, nor for signalDelay after the last, and then reads on, or
+  // stays as it was. In the child each starts at its default action, unblocked, and with no core
+  // file (RLIMIT_CORE of 0). 0 sends none.
   int signal = 0;
+  int thenSignal = 0;
   std::size_t signalAfterBytes = 0;
+  std::chrono::milliseconds signalDelay{0};
+  // A signal that the child starts with ignored, as nohup(1) leaves SIGHUP; 0 for none.
+  int ignoredSignal = 0;
   // The child is killed with SIGKILL once it has run this long; 0 for no limit.
   std::chrono::milliseconds timeLimit{0};
 };
