@@ -110,12 +110,12 @@ TEST(ListCopyTest, EveryCountIsCopiedWholeAndAlone) {
       EXPECT_EQ(longer[n], kBeyond) << code << ", " << n << " values: written past the list";
     }
   };
-  [&check]<std::size_t... Less>(std::index_sequence<Less...>) {
+  const auto checkEveryInstance = [&check]<std::size_t... Less>(std::index_sequence<Less...>) {
     (check([](SpareBlock& spare, const Plain& list) { return copied<Less + 1>(spare, list); },
            Less + 1, "instance"),
      ...);
-  }
-  (std::make_index_sequence<kMostFixedCount>());
+  };
+  checkEveryInstance(std::make_index_sequence<kMostFixedCount>());
   for (std::size_t n = 1; n <= kMostFixedCount + 4; ++n) {
     check([](SpareBlock& spare,
              const Plain& list) { return copied<std::dynamic_extent>(spare, list); },

@@ -127,7 +127,7 @@ TEST(IsHeapTest, EveryCountKnownWhenCompilingAgreesWithTheParentRule) {
   // The instance of each count, whose walk is unfolded at constant positions, and the code of
   // any count past the last instance. Each list is a vector of its own size, so that a read
   // past it is one past an allocation, which AddressSanitizer reports.
-  []<std::size_t... N>(std::index_sequence<N...>) {
+  const auto checkEveryInstance = []<std::size_t... N>(std::index_sequence<N...>) {
     const auto check = [](auto count) {
       constexpr std::size_t kCount = decltype(count)::value;
       for (const List& list : listsToJudge(kCount)) {
@@ -137,8 +137,8 @@ TEST(IsHeapTest, EveryCountKnownWhenCompilingAgreesWithTheParentRule) {
       }
     };
     (check(std::integral_constant<std::size_t, N>()), ...);
-  }
-  (std::make_index_sequence<17>());
+  };
+  checkEveryInstance(std::make_index_sequence<17>());
   for (std::size_t n = 0; n <= 20; ++n) {
     for (const List& list : listsToJudge(n)) {
       const std::span<const std::int64_t> elements(list);
