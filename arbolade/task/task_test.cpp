@@ -121,7 +121,8 @@ std::string roundingModesMissing() {
   std::fesetround(FE_UPWARD);
   const double upward = oneThird();
   std::fesetround(FE_TONEAREST);
-  if (!(downward < upward && downward <= nearest && nearest <= upward)) {
+  const bool modesTakeEffect = downward < upward && downward <= nearest && nearest <= upward;
+  if (!modesTakeEffect) {
     return "fesetround succeeds but the arithmetic ignores the mode (floating point in software)";
   }
   return {};
