@@ -6,8 +6,11 @@
 # shellcheck disable=SC2034
 portArchitectures=(amd64 arm64 armel armhf i386 ppc64el riscv64 s390x)
 # Those that scripts/test runs besides amd64, and so CI: a 64-bit, a 32-bit and a big-endian one.
+# ARBOLADE_TESTED_PORTS names others, or "none": the run in the Debian 13 chroot leaves them out,
+# since the run that starts it has tested them (scripts/test-in-debian).
 # shellcheck disable=SC2034
-testedPorts=(arm64 armhf s390x)
+read -r -a testedPorts <<<"${ARBOLADE_TESTED_PORTS:-arm64 armhf s390x}"
+[ "${testedPorts[*]}" != none ] || testedPorts=()
 
 # Whether ARCH's libraries cannot be had here, so that its tests run in a Debian 13 chroot
 # instead: Debian 12 has no riscv64 packages. (The others come from Debian 12's packages.)
