@@ -50,6 +50,7 @@ TEST(OutputStreamTest, AReaderThatLeavesEndsTheRun) {
     int wantSignal;
     int wantExitStatus;
     std::string wantErr;
+    std::chrono::milliseconds startAfterFill{0};
   } cases[] = {
       // clang-format off
       {"pipe, SIGPIPE at its default action: quietly", StdoutKind::Pipe, SigpipeAction::Default, ".", SIGPIPE, -1, ""},
@@ -59,6 +60,8 @@ TEST(OutputStreamTest, AReaderThatLeavesEndsTheRun) {
       {"stream socket, SIGPIPE ignored: the write error", StdoutKind::Socket, SigpipeAction::Ignored, ".", 0, 1, brokenPipe},
       {"seqpacket socket: the write error", StdoutKind::SeqpacketSocket, SigpipeAction::Default, "", 0, 1, brokenPipe},
       {"TCP connection that resets: the write error", StdoutKind::TcpSocket, SigpipeAction::Default, "", 0, 1, reset},
+      // Long after the fill, when the sender has had the acknowledgements that give it room again.
+      {"TCP connection that resets, to a late start: the write error", StdoutKind::TcpSocket, SigpipeAction::Default, "", 0, 1, reset, 300ms},
       // clang-format on
   };
   CasesLeftOut leftOut;
@@ -74,6 +77,7 @@ TEST(OutputStreamTest, AReaderThatLeavesEndsTheRun) {
     options.stayAfterLines = 500ms;
     options.resetOnLeaving = c.stdoutKind == StdoutKind::TcpSocket;
     options.sigpipe = c.sigpipe;
+    options.startAfterFill = c.startAfterFill;
     const ChildOutcome got = runSoundex({"Robert"}, options);
     EXPECT_FALSE(got.timedOut) << c.name;
     EXPECT_GT(got.prefilled, 1U) << c.name;

@@ -2,8 +2,10 @@
 
 #include <arpa/inet.h>
 #include <fcntl.h>
+#include <linux/sockios.h>
 #include <net/if.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <sys/resource.h>
@@ -14,9 +16,12 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
+#include <cstddef>
 #include <cstring>
 #include <optional>
+#include <stdexcept>
 #include <system_error>
 #include <thread>
 #include <utility>
@@ -152,6 +157,55 @@ std::size_t fillPipe(int writeEnd) {
   }
   removeStatusFlag(writeEnd, O_NONBLOCK);
   return filled;
+}
+
+// Bytes of a stream socket's receive queue (FIONREAD), or of its send queue that the peer has not
+// acknowledged yet (SIOCOUTQ, which qemu-user passes on as the terminal's TIOCOUTQ it equals).
+std::size_t queuedBytes(int fd, unsigned long request) {
+  int bytes = 0;
+  if (::ioctl(fd, request, &bytes) != 0) fail("ioctl");
+  return static_cast<std::size_t>(bytes);
+}
+
+// Whether the sender of a TCP connection has segments in flight, from TCP_INFO; unknown when the
+// system gives only the option's first word, as qemu-user does.
+std::optional<bool> segmentsInFlight(int fd) {
+  tcp_info info{};
+  socklen_t size = sizeof info;
+  if (::getsockopt(fd, IPPROTO_TCP, TCP_INFO, &info, &size) != 0) fail("getsockopt TCP_INFO");
+  if (size < offsetof(tcp_info, tcpi_unacked) + sizeof info.tcpi_unacked) return std::nullopt;
+  return info.tcpi_unacked != 0;
+}
+
+// fillPipe for a TCP connection over loopback, whose sender finds room again when the bytes it
+// sent are acknowledged: tens of milliseconds after the fill on an idle machine, and later on a
+// busy one, where a child that starts late would then find room for its write. So the fill goes
+// on until nothing that was sent waits for its acknowledgement and the sender still takes no
+// more. Where TCP_INFO is cut short, nothing waits once every byte that the reader holds has been
+// acknowledged (the two queues add up to what was written), twice in a row, a look apart.
+std::size_t fillTcpConnection(int readEnd, int writeEnd) {
+  using namespace std::chrono_literals;
+  constexpr auto kLookApart = 20ms;
+  // Far above what the acknowledgements take, on a machine as busy as can be.
+  constexpr auto kMostTime = 60s;
+  const Clock::time_point giveUpAt = Clock::now() + kMostTime;
+  std::size_t filled = fillPipe(writeEnd);
+  bool settledBefore = false;
+  while (Clock::now() < giveUpAt) {
+    const std::optional<bool> inFlight = segmentsInFlight(writeEnd);
+    bool settled = false;
+    if (inFlight) {
+      settled = !*inFlight;
+    } else {
+      settled = queuedBytes(readEnd, FIONREAD) + queuedBytes(writeEnd, SIOCOUTQ) == filled;
+    }
+    const std::size_t more = fillPipe(writeEnd);
+    filled += more;
+    if (settled && more == 0 && (inFlight || settledBefore)) return filled;
+    settledBefore = settled && more == 0;
+    std::this_thread::sleep_for(kLookApart);
+  }
+  throw std::runtime_error("the TCP connection kept finding room for more of the fill");
 }
 
 // What the child reports through its close-on-exec pipe when it cannot run the program.
@@ -506,7 +560,12 @@ ChildOutcome runChild(const std::vector<std::string>& argv, const ChildOptions& 
       break;
     }
   }
-  if (options.fillPipeFirst && outRead.open()) outcome.prefilled = fillPipe(outWrite.get());
+  if (options.fillPipeFirst && options.stdoutKind == StdoutKind::TcpSocket) {
+    outcome.prefilled = fillTcpConnection(outRead.get(), outWrite.get());
+  } else if (options.fillPipeFirst && outRead.open()) {
+    outcome.prefilled = fillPipe(outWrite.get());
+  }
+  if (options.startAfterFill.count() != 0) std::this_thread::sleep_for(options.startAfterFill);
   if (options.nonBlockingStdout) addStatusFlag(outWrite.get(), O_NONBLOCK);
   if (options.halfCloseFirst && ::shutdown(outRead.get(), SHUT_WR) != 0) fail("shutdown");
   auto [errRead, errWrite] = makePipe();

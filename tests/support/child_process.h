@@ -45,6 +45,9 @@ struct ChildOptions {
   // its first write finds no room. The reader takes these bytes first: ChildOutcome::out starts
   // with them. On a seqpacket socket they are messages of 4096 bytes, and a read takes one.
   bool fillPipeFirst = false;
+  // How long the runner waits after the fill before it starts the child, as a busy machine may
+  // take that long to get the child going.
+  std::chrono::milliseconds startAfterFill{0};
   // The child's RLIMIT_AS in bytes, set just before exec; 0 for no limit.
   std::size_t addressSpaceLimit = 0;
   // The child's RLIMIT_DATA in bytes (ulimit -d), set just before exec; 0 for no limit.
