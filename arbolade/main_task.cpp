@@ -9,28 +9,32 @@
 
 namespace {
 
-// Receives every list, each of Count values (any count for std::dynamic_extent), and handles it;
-// returns as takeArrangement does. One instance per count, as the producer has.
+// The whole run for lists of Count values (any count for std::dynamic_extent), one instance per
+// count, as the producer has. The queue and the handling's state are this function's own locals,
+// so that the loop reaches them at fixed places in its frame, whether or not the compiler inlines
+// this function where it is called: behind a pointer, each would cost a load after every switch.
 template <std::size_t Count>
-int takeEveryList(permutation_queue::PermutationQueue& c, HeapLines& lines) {
-  permutation_queue::Receiver receiver(c);
-  while (const OwnedList h = receiver.next()) {
-    if (const int error = lines.takeArrangement(h.values<Count>()); error != 0) return error;
+RunResult enumerateCount(IntegerList& ary, Output output) {
+  HeapLines lines(output, ary.size());
+  permutation_queue::PermutationQueue c;
+  // From here on the producer owns the list. Its body lives on its stack, as long as the task,
+  // which the queue ends before anything the body refers to.
+  task::start(c.producer, producerStackBytes(ary.size()), [&c, &ary] { outerGenerate(c, ary); });
+  {
+    permutation_queue::Receiver receiver(c);
+    while (const OwnedList h = receiver.next()) {
+      if (const int error = lines.takeArrangement(h.values<Count>()); error != 0) {
+        return {lines.count(), error};
+      }
+    }
   }
-  return 0;
+  return {lines.count(), output.writeLine(summaryLine(lines.count()))};
 }
 
 }  // namespace
 
 RunResult enumerateHeaps(IntegerList ary, Output output) {
-  const std::size_t n = ary.size();
-  HeapLines lines(output, n);
-  permutation_queue::PermutationQueue c;
-  // From here on the producer owns the list. Its body lives on its stack, as long as the task,
-  // which the queue ends before anything the body refers to.
-  task::start(c.producer, producerStackBytes(n), [&c, &ary] { outerGenerate(c, ary); });
-  const int error = forValueCount(
-      n, [&c, &lines]<std::size_t Count>() { return takeEveryList<Count>(c, lines); });
-  if (error != 0) return {lines.count(), error};
-  return {lines.count(), output.writeLine(summaryLine(lines.count()))};
+  return forValueCount(ary.size(), [&ary, output]<std::size_t Count>() {
+    return enumerateCount<Count>(ary, output);
+  });
 }
