@@ -103,7 +103,8 @@
 // record at offset `to`, in registers that only the switch touches. rsi and rdx pass from the
 // one side to the other unchanged: from the producer, the hand-over; from the main task, whether
 // the producer is to unwind, which it tests without a load. So does rdi, which holds `sides` on
-// both sides. They are the registers of a call's first three arguments, so that the producer's
+// both sides: the producer's send has it as its first argument, and the main task's switch sets
+// it first. They are the registers of a call's first three arguments, so that the producer's
 // send, whose arguments they are, switches without a move.
 #define ARBOLADE_SWITCH                                                                     \
   "leaq 1f(%%rip), %%rcx\n\t"                                                               \
@@ -171,10 +172,16 @@ static_assert(kMainSide == 0 && kProducerSide == 32);
   pointer = unwind ? sides : nullptr;
   // Bound to their registers for the asm statement alone, which is all that GCC and clang promise.
   ARBOLADE_SWITCH_REGISTERS(ARBOLADE_SWITCH_LOAD, ARBOLADE_SWITCH_NOTHING)
-  asm volatile(ARBOLADE_SWITCH
-               : "+S"(pointer), "=d"(size)ARBOLADE_SWITCH_REGISTERS(ARBOLADE_SWITCH_OPERAND,
+  // rdi is taken from the records' place by a lea in the statement, not handed in: records in the
+  // loop's own frame are then an offset from rsp, where a pointer in rdi, which every call of the
+  // loop's rare paths clobbers, would be reloaded from the stack after each switch, one load more
+  // on the path from one switch to the next.
+  void* sidesInRdi = nullptr;
+  asm volatile("leaq %[records], %[sides]\n\t" ARBOLADE_SWITCH
+               : "+S"(pointer), "=d"(size),
+                 [sides] "=&D"(sidesInRdi)ARBOLADE_SWITCH_REGISTERS(ARBOLADE_SWITCH_OPERAND,
                                                                     ARBOLADE_SWITCH_NOTHING)
-               : [sides] "D"(sides), [from] "i"(kMainSide), [to] "i"(kProducerSide)
+               : [records] "m"(*sides), [from] "i"(kMainSide), [to] "i"(kProducerSide)
                : ARBOLADE_SWITCH_CLOBBERS);
   ARBOLADE_SWITCH_REGISTERS(ARBOLADE_SWITCH_WRITE_BACK, ARBOLADE_SWITCH_NOTHING)
 }
