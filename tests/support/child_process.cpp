@@ -201,7 +201,7 @@ std::size_t fillTcpConnection(int readEnd, int writeEnd) {
     }
     const std::size_t more = fillPipe(writeEnd);
     filled += more;
-    if (settled && more == 0 && (inFlight || settledBefore)) return filled;
+    if (settled && more == 0 && (inFlight.has_value() || settledBefore)) return filled;
     settledBefore = settled && more == 0;
     std::this_thread::sleep_for(kLookApart);
   }
