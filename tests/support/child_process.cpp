@@ -406,6 +406,8 @@ void collect(Descriptor& out, Descriptor& err, pid_t pid, Clock::time_point star
     if (staying) timeout = sooner(timeout, millisecondsUntil(leaveAt));
     if (staying && !err.open()) timeout = sooner(timeout, kEndedLookMilliseconds);
     if (holdingForSignal) timeout = sooner(timeout, millisecondsUntil(*signalAt));
+    // Standard output may show no end of its own when the child ends: a datagram socket has none.
+    if (out.open() && !err.open()) timeout = sooner(timeout, kEndedLookMilliseconds);
     const int ready = ::poll(fds.data(), fds.size(), timeout);
     if (ready < 0 && errno == EINTR) continue;
     if (ready < 0) fail("poll");
@@ -415,6 +417,10 @@ void collect(Descriptor& out, Descriptor& err, pid_t pid, Clock::time_point star
       killed = true;
       outcome.timedOut = true;
     }
+    // Nothing more can come once the child has ended and what it wrote has been read; so a run on
+    // a datagram socket whose child ends before the reader leaves, or that the time limit kills,
+    // ends too, rather than wait for ever.
+    if (ready == 0 && fds[0].fd >= 0 && out.open() && !err.open() && hasEnded(pid)) out.close();
     if (ready == 0) continue;
     if (fds[0].revents != 0) {
       if (options.readPause.count() != 0) std::this_thread::sleep_for(options.readPause);
