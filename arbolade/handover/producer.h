@@ -21,6 +21,8 @@ inline std::size_t position(std::int64_t i) { return static_cast<std::size_t>(i)
 }  // namespace producer_detail
 
 template <std::size_t Count, typename Queue>
+void generatePair(Queue& c, std::span<std::int64_t, Count> a);
+template <std::size_t Count, typename Queue>
 void generateStep(Queue& c, std::int64_t k, std::span<std::int64_t, Count> a);
 
 // Sends k! lists, one per arrangement of the first `k` positions of `a` (1 <= k <= n), each a
@@ -28,7 +30,7 @@ void generateStep(Queue& c, std::int64_t k, std::span<std::int64_t, Count> a);
 // `a` is a view of the working list, held in registers across the sends; its count is a
 // constant of the instance up to kMostFixedCount (owned_list.h), std::dynamic_extent past it.
 // Expanded where it is called, so that the base case, one arrangement, costs no call of its own;
-// k > 1 is the step.
+// k = 2, the step from which every arrangement is sent, and k > 2 are each a function of their own.
 template <std::size_t Count, typename Queue>
 [[gnu::always_inline]] inline void generate(Queue& c, std::int64_t k,
                                             std::span<std::int64_t, Count> a) {
@@ -36,13 +38,29 @@ template <std::size_t Count, typename Queue>
     send(c, newListCopy<Count>(c.spare, a), a.size());
     return;
   }
+  if (k == 2) {
+    generatePair(c, a);
+    return;
+  }
   generateStep(c, k, a);
 }
 
-// generate for k > 1.
+// generate for k = 2: the general step below as it comes out for k = 2. Written out, it keeps only
+// `c` and `a` across its first send, where the general step saves all it needs for any k, and
+// GCC's -O2 sends both arrangements from here, where it sent the second from the general loop.
+template <std::size_t Count, typename Queue>
+[[gnu::noinline]] void generatePair(Queue& c, std::span<std::int64_t, Count> a) {
+  generate(c, 1, a);
+  std::swap(a[0], a[1]);
+  generate(c, 1, a);
+}
+
+// generate for k > 2.
 template <std::size_t Count, typename Queue>
 [[gnu::noinline]] void generateStep(Queue& c, std::int64_t k, std::span<std::int64_t, Count> a) {
   using producer_detail::position;
+  // Told so, the compiler drops the test for k - 1 = 1 from every call of generate below.
+  if (k < 3) __builtin_unreachable();
   generate(c, k - 1, a);
   // The parity of k picks the exchange of every round: tested once, which only -O3 does of itself.
   if (k % 2 == 0) {
