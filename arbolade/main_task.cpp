@@ -13,8 +13,10 @@ namespace {
 // count, as the producer has. The queue and the handling's state are this function's own locals,
 // so that the loop reaches them at fixed places in its frame, whether or not the compiler inlines
 // this function where it is called: behind a pointer, each would cost a load after every switch.
+// It starts at a cache line, as every function on the path from one arrangement to the next does,
+// so that its loop lies in the same lines whether the build's level is -O2 or -O3.
 template <std::size_t Count>
-RunResult enumerateCount(IntegerList& ary, Output output) {
+[[gnu::aligned(64)]] RunResult enumerateCount(IntegerList& ary, Output output) {
   HeapLines lines(output, ary.size());
   permutation_queue::PermutationQueue c;
   // From here on the producer owns the list. Its body lives on its stack, as long as the task,

@@ -20,10 +20,13 @@ inline std::size_t position(std::int64_t i) { return static_cast<std::size_t>(i)
 
 }  // namespace producer_detail
 
+// Both start at a cache line, as every function on the path from one arrangement to the next
+// does, so that the path lies in the same lines whatever code the build puts before it. The
+// alignment is declared here, since the first declaration of a template is the one that counts.
 template <std::size_t Count, typename Queue>
-void generatePair(Queue& c, std::span<std::int64_t, Count> a);
+[[gnu::aligned(64)]] void generatePair(Queue& c, std::span<std::int64_t, Count> a);
 template <std::size_t Count, typename Queue>
-void generateStep(Queue& c, std::int64_t k, std::span<std::int64_t, Count> a);
+[[gnu::aligned(64)]] void generateStep(Queue& c, std::int64_t k, std::span<std::int64_t, Count> a);
 
 // Sends k! lists, one per arrangement of the first `k` positions of `a` (1 <= k <= n), each a
 // copy of all n values. Exchanges are never undone: `a` is left as the last exchange made it.
