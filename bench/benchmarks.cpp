@@ -26,7 +26,9 @@
 
 namespace {
 
-constexpr int kRepetitions = 9;
+// Enough that the median holds on a machine whose other work comes and goes: with nine, the
+// ratio of two builds of the same code moved by up to a tenth from one run of bench/run to the next.
+constexpr int kRepetitions = 25;
 constexpr std::int64_t kSizes[] = {10, 11};
 
 struct Program {
