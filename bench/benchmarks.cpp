@@ -26,8 +26,8 @@
 
 namespace {
 
-// Enough that the median holds on a machine whose other work comes and goes: with nine, the
-// ratio of two builds of the same code moved by up to a tenth from one run of bench/run to the next.
+// Enough that the median holds on a machine whose other work comes and goes: with nine, the ratio
+// of two builds of the same code moved by up to a tenth from one run of bench/run to the next.
 constexpr int kRepetitions = 25;
 constexpr std::int64_t kSizes[] = {10, 11};
 
